@@ -63,8 +63,76 @@ VxStatus vxVidHidCls_SPI_CmdReadDev(int dev, uint8_t port, uint8_t endFlag, uint
                                     const uint8_t* command, uint8_t dataLength, uint8_t* data);
 VxStatus vxVidHidCls_SPI_CmdRead(uint8_t port, uint8_t endFlag, uint8_t commandLength,
                                  const uint8_t* command, uint8_t dataLength, uint8_t* data);
-VxStatus vxVidHidCls_SPI_CmdWriteDev(int dev, uint8_t port, uint8_t endFlag,
-                                     uint8_t commandLength, const uint8_t* command,
-                                     uint8_t dataLength, const uint8_t* data);
+VxStatus vxVidHidCls_SPI_CmdWriteDev(int dev, uint8_t port, uint8_t endFlag, uint8_t commandLength,
+                                     const uint8_t* command, uint8_t dataLength,
+                                     const uint8_t* data);
 VxStatus vxVidHidCls_SPI_CmdWrite(uint8_t port, uint8_t endFlag, uint8_t commandLength,
                                   const uint8_t* command, uint8_t dataLength, const uint8_t* data);
+
+// SPI NOR flash on the camera's SPI bus, driven with standard flash opcodes through the
+// pass-through. Every piece and status read is its own transaction; sequences are not atomic.
+struct SpiFlashInfo {
+  uint32_t capacity;  // bytes
+  uint32_t pageSize;  // bytes: the unit in which callers program
+  const char* name;   // the part's name, static storage
+};
+
+// Identifies the part by its JEDEC id; an id not in the table is retried for 1000 ms.
+int vxVidHidCls_SPI_Flash_GetInfo(int dev, SpiFlashInfo* info);
+// Each waits (at most 3000 ms) for the status the step should leave.
+int vxVidHidCls_SPI_Flash_WriteEnable(int dev);
+int vxVidHidCls_SPI_Flash_WriteDisable(int dev);
+int vxVidHidCls_SPI_Flash_Protect(int dev);
+int vxVidHidCls_SPI_Flash_Unprotect(int dev);  // ends write-enabled
+int vxVidHidCls_SPI_Flash_SetProtect(int dev, int protect);
+int vxVidHidCls_SPI_Flash_SetWriteEnable(int dev, int enable);
+// Program within one page (address and length such that no byte crosses a page boundary).
+int vxVidHidCls_SPI_Flash_PageProgram(int dev, uint32_t address, uint32_t length,
+                                      const uint8_t* data);
+int vxVidHidCls_SPI_Flash_Read(int dev, uint32_t address, uint32_t length, uint8_t* data);
+// Erases the 4 KB sector that holds address; leaves the flash unprotected.
+int vxVidHidCls_SPI_Flash_SectorErase(int dev, uint32_t address);
+// Erases each sector when first entered and programs page by page; stops at the first failing
+// step without saying so: the caller checks the result by reading back.
+void vxVidHidCls_SPI_Flash_Write(int dev, uint32_t address, uint32_t length, const uint8_t* data);
+
+#pragma pack(push, 1)
+
+// The 27 setting bytes of the camera's user data, carried unchanged between flash and record.
+struct DeviceSettings {
+  uint8_t byte0;
+  uint8_t byte1;
+  uint16_t words[4];
+  uint8_t bytes[17];
+};
+
+// Who the camera claims to be: the identity record read from and written to its user data.
+// Strings are UTF-8, zero-terminated.
+struct DeviceInfo {
+  char chipName[260];  // "VX5290" (layout 1) or "VX52190" (layout 2)
+  uint16_t vid;
+  uint16_t pid;
+  uint16_t fwVersion;
+  char string1[260];  // vendor
+  char string2[260];  // product
+  char string3[260];  // serial number
+  uint8_t uvcDefaults[30];
+  uint32_t chipGen;      // 2 after a read
+  uint32_t chipVariant;  // the layout, 1 or 2
+  DeviceSettings settings;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(DeviceSettings) == 27);
+static_assert(sizeof(DeviceInfo) == 1111);
+
+// The firmware version of the camera in slot 0. For a generation-2 chip it comes from the user
+// data in flash and is FF FF (with S_OK) when that cannot be read; older chips keep it behind a
+// pointer chain in their EEPROM or flash boot record.
+VxStatus vxVidHidCls_GetFwVersion(uint8_t* high, uint8_t* low);
+
+// Read and write the identity record (generation-2 chips only). To write, read the record,
+// change fields and pass it whole: one 4 KB flash sector is rewritten and verified.
+int vxVidHidCls_GetDevInfo(int dev, DeviceInfo* info);
+int vxVidHidCls_SetDevInfo(int dev, const DeviceInfo* info);
