@@ -11,10 +11,22 @@ const TransportOps* Route() {
   switch (lib.kind) {
     case DeviceKind::Hid:
       return &kHidTransportOps;
-    case DeviceKind::None:
     case DeviceKind::VideoClass:
+      switch (lib.slots[static_cast<size_t>(lib.currentDevice)].subtype) {
+        case kSubtypeVexor:
+          return &kVexorTransportOps;
+        case kSubtypeAveo:
+          return &kAveoTransportOps;
+        case kSubtypeEtron:
+          return &kEtronTransportOps;
+        default:
+          return nullptr;
+      }
     case DeviceKind::VendorVideo:
+      return &kSysTransportOps;
     case DeviceKind::BdaVendor:
+      return &kBdaTransportOps;
+    case DeviceKind::None:
       break;
   }
   return nullptr;

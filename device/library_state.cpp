@@ -17,6 +17,7 @@ bool CreateLibraryMutex() {
   if (lib.mutex) return true;
   bool alreadyExisted = false;
   lib.mutex = platform::CurrentServices().mutexes->CreateOrOpen(kLibraryMutexName, alreadyExisted);
+  lib.mutexAlreadyExisted = alreadyExisted;
   return lib.mutex != nullptr;
 }
 

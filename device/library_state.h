@@ -11,11 +11,13 @@
 #include "device/vxVidHidCls.h"
 #include "platform/hid.h"
 #include "platform/named_mutex.h"
+#include "platform/video.h"
 
 inline constexpr const char* kLibraryMutexName = "Vexor VideoClass HidClass Library";
 
 // What a slot holds: for kind Hid the interface's platform::HidDevice (owned by the
-// HidDeviceSet); null is an empty slot.
+// HidDeviceSet), for the video-stack kinds the device's platform::VideoDevice (owned by the
+// state's video array); null is an empty slot.
 using DeviceHandle = void*;
 
 // The opened HID interfaces; slot i takes handle i.
@@ -23,6 +25,11 @@ struct HidDeviceSet {
   uint32_t count = 0;
   std::array<std::unique_ptr<platform::HidDevice>, kMaxDevices> handles;
 };
+
+// The extension unit of a kind-VideoClass slot.
+inline constexpr uint32_t kSubtypeVexor = 0;
+inline constexpr uint32_t kSubtypeAveo = 1;
+inline constexpr uint32_t kSubtypeEtron = 2;
 
 struct DeviceSlot {
   char16_t devicePath[256] = {};  // written by the video-stack discoveries only
@@ -34,7 +41,10 @@ struct DeviceSlot {
 struct LibraryState {
   DeviceKind kind = DeviceKind::None;
   std::unique_ptr<platform::NamedMutex> mutex;
+  bool mutexAlreadyExisted = false;  // another handle had the mutex open when ours was made
   HidDeviceSet hid;
+  // The video devices of kinds 1, 3 and 4; slot i takes device i.
+  std::array<std::unique_ptr<platform::VideoDevice>, kMaxDevices> video;
   int32_t deviceCount = 0;
   int32_t currentDevice = 0;
   uint32_t aveoNode = 0;
@@ -42,6 +52,8 @@ struct LibraryState {
   uint32_t etronNode = 0;
   int32_t previousVideoCount = 0;  // kept across exit and init
   std::array<DeviceSlot, kMaxDevices> slots;
+  // The platform's per-thread session set-up is entered once by init and left by exit.
+  bool sessionThreadEntered = false;
 };
 
 LibraryState& Library();

@@ -19,3 +19,12 @@ struct TransportOps {
 
 // The row for HID feature reports.
 extern const TransportOps kHidTransportOps;
+
+// The rows of the video stack: kind VideoClass by the slot's extension unit (the Etron unit
+// has no transport of its own: its register writes and I2C go to the Aveo commands, its
+// register reads fail), and the two vendor property sets.
+extern const TransportOps kVexorTransportOps;
+extern const TransportOps kAveoTransportOps;
+extern const TransportOps kEtronTransportOps;
+extern const TransportOps kSysTransportOps;
+extern const TransportOps kBdaTransportOps;

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/hid.h"
 #include "platform/named_mutex.h"
+#include "platform/video.h"
 
 namespace platform {
 
@@ -19,8 +20,14 @@ using TraceSink = std::function<void(std::string_view line)>;
 struct Services {
   Clock* clock = nullptr;
   NamedMutexFactory* mutexes = nullptr;
-  HidSystem* hid = nullptr;  // null: this build has no HID backend, no interface is listed
-  TraceSink trace;           // empty: trace lines are discarded
+  HidSystem* hid = nullptr;      // null: this build has no HID backend, no interface is listed
+  VideoSystem* video = nullptr;  // null: no video devices are listed
+  TraceSink trace;               // empty: trace lines are discarded
+  // Called on the thread that opens a camera session, before the video devices are listed,
+  // and once for each such call when the session ends (where the video stack needs per-thread
+  // set-up, as COM does on Windows). Empty: nothing to do.
+  std::function<void()> sessionThreadEnter;
+  std::function<void()> sessionThreadLeave;
 };
 
 // The services in force. Never has a null clock or mutex factory.

@@ -6,18 +6,25 @@ namespace sim {
 
 SimBench::SimBench() : SimBench(Options{}) {}
 
-SimBench::SimBench(const Options& options) : clock_(options.clockStart), hid_(clock_) {
+SimBench::SimBench(const Options& options)
+    : clock_(options.clockStart), hid_(clock_), video_(clock_) {
   hid_.SetLatencyMs(options.latencyMs);
+  video_.SetLatencyMs(options.latencyMs);
   platform::Services services;
   services.clock = &clock_;
   services.mutexes =
       options.mutexes != nullptr ? options.mutexes : platform::CurrentServices().mutexes;
   services.hid = &hid_;
+  services.video = &video_;
   services.trace = options.trace;
+  services.sessionThreadEnter = [this] { ++sessionThreadDepth_; };
+  services.sessionThreadLeave = [this] { --sessionThreadDepth_; };
   platform::InstallServices(services);
   if (options.defaultCamera) {
     camera_ = MakeDefaultCamera(clock_);
-    cameraPath_ = hid_.AddCamera(camera_);
+    cameraPath_ = options.face == CameraFace::Hid
+                      ? hid_.AddCamera(camera_)
+                      : video_.Add(camera_, VideoFunctionOf(options.face));
   }
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// The test bench in one object: a virtual clock, a simulated HID system and, unless told
-// otherwise, the default camera, installed as the process's platform services for its lifetime.
+// The test bench in one object: a virtual clock, a simulated HID system and video stack and,
+// unless told otherwise, the default camera, installed as the process's platform services for
+// its lifetime.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
 #include "platform/services.h"
 #include "sim/camera.h"
+#include "sim/camera_faces.h"
 #include "sim/sim_hid_system.h"
+#include "sim/sim_video_system.h"
 #include "sim/virtual_clock.h"
 
 namespace sim {
@@ -16,6 +20,7 @@ class SimBench {
  public:
   struct Options {
     bool defaultCamera = true;
+    CameraFace face = CameraFace::Hid;  // how the default camera shows itself
     uint32_t clockStart = 0;
     uint32_t latencyMs = 1;
     platform::NamedMutexFactory* mutexes = nullptr;  // null: the system's
@@ -30,13 +35,20 @@ class SimBench {
 
   VirtualClock& clock() { return clock_; }
   SimHidSystem& hid() { return hid_; }
-  // The default camera (null when the bench was made without it) and its path.
+  SimVideoSystem& video() { return video_; }
+  // The default camera (null when the bench was made without it) and its path, on the HID
+  // system or the video stack as its face says.
   std::shared_ptr<Camera> camera() { return camera_; }
   const std::string& cameraPath() const { return cameraPath_; }
+
+  // How many camera sessions are open on the calling threads: session starts minus ends.
+  int sessionThreadDepth() const { return sessionThreadDepth_.load(); }
 
  private:
   VirtualClock clock_;
   SimHidSystem hid_;
+  SimVideoSystem video_;
+  std::atomic<int> sessionThreadDepth_{0};
   std::shared_ptr<Camera> camera_;
   std::string cameraPath_;
 };

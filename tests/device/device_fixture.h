@@ -14,6 +14,7 @@
 #include "sim/sim_bench.h"
 #include "tests/support/counting_mutexes.h"
 #include "tests/support/isolated_mutexes.h"
+#include "tests/support/video_wire.h"
 #include "tests/support/wire.h"
 
 namespace testing_support {
@@ -40,14 +41,28 @@ class DeviceFixture : public ::testing::Test {
     return camera;
   }
 
+  // A camera on the video stack, showing the face's video function; returns its path.
+  std::string AddVideoCamera(sim::CameraFace face, const sim::CameraConfig& config = {}) {
+    return AddVideoDevice(std::make_shared<sim::Camera>(config, bench_->clock()),
+                          sim::VideoFunctionOf(face));
+  }
+  std::string AddVideoDevice(std::shared_ptr<sim::Camera> camera,
+                             const sim::VideoFunction& function) {
+    return bench_->video().Add(std::move(camera), function);
+  }
+
   // Init with the interfaces added so far; log and fault counting start afresh afterwards.
   void Open() {
     ASSERT_EQ(vxVidHidCls_Init(), 1);
     hid().ClearLog();
     hid().ClearFaults();
+    video().ClearLog();
+    video().ClearFaults();
   }
 
   std::vector<Frame> Frames() const { return FramesOf(bench_->hid().FeatureLog()); }
+  // The video stack's property requests since the last Open or ClearLog, one line each.
+  std::vector<std::string> Requests() const { return RequestLines(bench_->video().RequestLog()); }
 
   bool Traced(const std::string& line) {
     std::lock_guard<std::mutex> guard(traceLock_);
@@ -66,6 +81,8 @@ class DeviceFixture : public ::testing::Test {
   }
 
   sim::SimHidSystem& hid() { return bench_->hid(); }
+  sim::SimVideoSystem& video() { return bench_->video(); }
+  sim::SimBench& bench() { return *bench_; }
   sim::VirtualClock& clock() { return bench_->clock(); }
   MutexCounts& mutexCounts() { return mutexes_.counts(); }
 

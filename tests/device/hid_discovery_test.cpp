@@ -19,7 +19,8 @@ TEST_F(HidDiscoveryTest, DecoysAloneAreNoCamera) {
   EXPECT_EQ(vxVidHidCls_GetDevCount(), 0);
   EXPECT_EQ(CurrentDeviceKind(), DeviceKind::None);
   EXPECT_TRUE(Traced("No found HID Device."));
-  EXPECT_EQ(mutexCounts().opened, 0) << "no mutex without a camera";
+  // The video enumeration that follows takes the mutex while it looks, and closes it again.
+  EXPECT_EQ(mutexCounts().closed, mutexCounts().opened) << "no mutex kept without a camera";
   // Only query-only probes touched the decoys; none was opened for commands.
   for (const sim::TransferRecord& record : hid().Log()) {
     EXPECT_NE(record.kind, sim::CallKind::SetFeature);
