@@ -23,7 +23,8 @@ struct CommandContext {
   bool simulate = false;     // use the built-in simulated camera
   bool trace = false;        // print the library's trace lines to stderr
   std::string simFlashFile;  // with simulate: the simulated flash kept in this file
-  std::string simLogFile;    // with simulate: every HID transfer appended to this file
+  std::string simLogFile;    // with simulate: every request to the camera appended to this file
+  std::string simCamera = "hid";  // with simulate: the face the camera shows (sim::kCameraFaces)
   // The language of the texts the GUI would show (`check`'s status line): --lang, else the
   // user's locale.
   ui::Language language = ui::kEnglish;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/camera_session.h"
+#include "cli/flash_reach.h"
 #include "cli/hex_text.h"
 #include "device/usb_string_descriptor.h"
 #include "device/vxVidHidCls.h"
@@ -64,7 +65,7 @@ void RunIdentitySet(CommandContext& context, const IdentityChanges& changes) {
     return;
   }
   CameraSession session(context);
-  if (!session.found()) return;
+  if (!session.found() || !RequireFlashReach(context)) return;
   DeviceInfo info{};
   if (!vxVidHidCls_GetDevInfo(0, &info)) {
     std::fprintf(context.err, "tavelin-fw: cannot read the camera's identity record\n");

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/camera_session.h"
+#include "cli/flash_reach.h"
 #include "cli/hex_text.h"
 #include "cli/no_camera_report.h"
 #include "device/vxVidHidCls.h"
@@ -174,6 +175,12 @@ CheckResult CheckImage(const std::string& path, CommandContext& context) {
     result.exitCode = context.exitCode;  // no camera, or the simulated one could not be had
     return result;
   }
+  if (const std::optional<std::string> reason = FlashUnreachableReason()) {
+    result.camera.status = CameraStatus::FlashUnreachable;
+    result.camera.flashProblem = *reason;
+    result.exitCode = kExitFailure;
+    return result;
+  }
   result.camera = ReadCameraForCheck();
   switch (result.camera.status) {
     case CameraStatus::Read:
@@ -249,6 +256,8 @@ std::string DescribeCameraProblem(const CameraReading& camera) {
       return "cannot read the camera's identity record";
     case CameraStatus::NoCamera:
       return NoCameraMessage();
+    case CameraStatus::FlashUnreachable:
+      return camera.flashProblem;
     case CameraStatus::NotLooked:
     case CameraStatus::Read:
       break;

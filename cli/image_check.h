@@ -42,6 +42,7 @@ ImageFileReport CheckImageFile(const std::string& path);
 enum class CameraStatus {
   NotLooked,           // the image failed its checks first
   NoCamera,            // no session (or the devices could not be had)
+  FlashUnreachable,    // the session's transport carries no flash commands
   ChipTypeUnreadable,  // register 0x0000 did not answer
   UnsupportedChip,     // not of the chip family that keeps its identity in SPI flash
   IdentityUnreadable,  // the identity record could not be read
@@ -52,6 +53,7 @@ struct CameraReading {
   CameraStatus status = CameraStatus::NotLooked;
   uint32_t chipRegister = 0;  // register 0x0000 as read
   ui::CameraModel model;      // when status is Read
+  std::string flashProblem;   // when status is FlashUnreachable: why, as the session said
 };
 
 // Reads the chip type and the identity record of the camera in slot 0 of the open session.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/camera_session.h"
+#include "cli/flash_reach.h"
 #include "cli/hex_text.h"
 #include "device/vxVidHidCls.h"
 
@@ -92,7 +93,7 @@ void PrintJson(const CameraReport& r, std::FILE* out) {
 
 void RunInfo(CommandContext& context, bool asJson) {
   CameraSession session(context);
-  if (!session.found()) return;
+  if (!session.found() || !RequireFlashReach(context)) return;
   const CameraReport report = ReadCamera();
   asJson ? PrintJson(report, context.out) : PrintText(report, context.out);
   if (!report.flashKnown || !report.versionKnown) context.exitCode = kExitFailure;

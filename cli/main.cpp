@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "cli/check_command.h"
 #include "cli/command_context.h"
@@ -16,6 +18,7 @@
 #include "cli/upload_command.h"
 #include "cli/watch_command.h"
 #include "platform/services.h"
+#include "sim/camera_faces.h"
 #include "ui/language.h"
 
 int main(int argc, char** argv) {
@@ -30,8 +33,18 @@ int main(int argc, char** argv) {
                  "contents when missing, written back after the command)")
       ->needs(simulateFlag);
   app.add_option("--sim-log", context.simLogFile,
-                 "With --simulate: append one line per HID transfer to FILE (set or get, the "
-                 "report id, the bytes in hex)")
+                 "With --simulate: append one line per request to FILE (a HID transfer: set or "
+                 "get, the report id, the bytes in hex; a video-stack request: xu-set, xu-get, "
+                 "prop-set, prop-get or probe, the set, node or id, the bytes)")
+      ->needs(simulateFlag);
+  std::vector<std::string> faceNames;
+  for (const sim::NamedFace& face : sim::kCameraFaces) faceNames.push_back(face.name);
+  app.add_option("--sim-camera", context.simCamera,
+                 "With --simulate: how the camera shows itself: hid (default); the video "
+                 "function's extension unit vexor, vexor-noex, vexor-reg, aveo or etron; or the "
+                 "driver's property set sys or bda")
+      ->type_name("FACE")
+      ->check(CLI::IsMember(faceNames))
       ->needs(simulateFlag);
   context.language = ui::ChooseLanguage(ui::ReadLocaleVariables());
   app.add_option_function<std::string>(

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/guid.h"
+
 namespace cli {
 namespace {
 
@@ -35,21 +37,67 @@ std::string SimLogLine(const sim::TransferRecord& record) {
   return line;
 }
 
-bool AppendSimLog(const std::string& path, const std::vector<sim::TransferRecord>& log,
-                  std::string& error) {
+std::string SimVideoLogLine(const sim::VideoRecord& record) {
+  const std::string set = platform::FormatGuid(record.set, false);
+  const bool ok = platform::KsSucceeded(record.status);
+  const auto numbered = [&](const char* verb, const char* what, uint32_t number) {
+    return std::string(verb) + " " + set + " " + what + " " + std::to_string(number);
+  };
+  std::string line;
+  switch (record.call) {
+    case sim::VideoCall::Probe:
+      return "probe " + set + " node " + std::to_string(record.node) +
+             (record.status == platform::kKsOk ? " ok" : " no");
+    case sim::VideoCall::XuSet:
+    case sim::VideoCall::XuGet: {
+      const bool get = record.call == sim::VideoCall::XuGet;
+      line = numbered(get ? "xu-get" : "xu-set", "node", record.node) + " sel " +
+             std::to_string(record.id);
+      if (!get || ok) {
+        line += ' ';
+        AppendHex(record.bytes.data(), record.bytes.size(), line);
+      }
+      break;
+    }
+    case sim::VideoCall::PropSet:
+    case sim::VideoCall::PropGet: {
+      const bool get = record.call == sim::VideoCall::PropGet;
+      constexpr size_t kHeader = 24;
+      line = numbered(get ? "prop-get" : "prop-set", "id", record.id);
+      if ((!get || ok) && record.bytes.size() > kHeader) {
+        line += ' ';
+        AppendHex(record.bytes.data() + kHeader, record.bytes.size() - kHeader, line);
+      }
+      break;
+    }
+    case sim::VideoCall::List:
+    case sim::VideoCall::Open:
+    case sim::VideoCall::Close:
+      return {};
+  }
+  if (!ok) line += " failed";
+  return line;
+}
+
+bool AppendSimLog(const std::string& path, const std::vector<sim::TransferRecord>& hidLog,
+                  const std::vector<sim::VideoRecord>& videoLog, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "ab");
   if (file == nullptr) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
   bool ok = true;
-  for (const sim::TransferRecord& record : log) {
-    if (record.kind != sim::CallKind::SetFeature && record.kind != sim::CallKind::GetFeature) {
-      continue;
+  const auto write = [&](const std::string& line) {
+    if (line.empty()) return;
+    ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size() &&
+         std::fputc('\n', file) != EOF;
+  };
+  for (const sim::TransferRecord& record : hidLog) {
+    if (record.kind == sim::CallKind::SetFeature || record.kind == sim::CallKind::GetFeature) {
+      write(SimLogLine(record));
     }
-    const std::string line = SimLogLine(record) + "\n";
-    ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size();
   }
+  for (const sim::VideoRecord& record : videoLog) write(SimVideoLogLine(record));
   ok = (std::fclose(file) == 0) && ok;
   if (!ok) error = "cannot write " + path + " completely";
   return ok;

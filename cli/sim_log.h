@@ -1,10 +1,12 @@
 #pragma once
-// --sim-log: every HID transfer the library made with the simulated camera, one line each.
+// --sim-log: every HID transfer and video-stack request the library made with the simulated
+// camera, one line each.
 
 #include <string>
 #include <vector>
 
 #include "sim/transfer_log.h"
+#include "sim/video_transfer_log.h"
 
 namespace cli {
 
@@ -14,8 +16,20 @@ namespace cli {
 // bytes.
 std::string SimLogLine(const sim::TransferRecord& record);
 
-// Appends the lines of the feature transfers in log to path; false with a reason on error.
-bool AppendSimLog(const std::string& path, const std::vector<sim::TransferRecord>& log,
-                  std::string& error);
+// One video-stack request; GUIDs in lower case without braces, numbers in decimal, bytes in
+// lowercase hex:
+//   "xu-set GUID node N sel S HEX"   a SET to an extension-unit control, the bytes sent
+//   "xu-get GUID node N sel S HEX"   a GET, the bytes returned
+//   "prop-set GUID id N HEX"         a request to the device as a whole, the frame from byte
+//   "prop-get GUID id N HEX"         24 on (for a GET, as returned)
+//   "probe GUID node N ok|no"        whether the node carries the set
+// A failed request ends with " failed", and a failed GET has no bytes. Other calls (listing,
+// opening) have no line: empty.
+std::string SimVideoLogLine(const sim::VideoRecord& record);
+
+// Appends the lines of the feature transfers, then of the video requests, to path; false with
+// a reason on error.
+bool AppendSimLog(const std::string& path, const std::vector<sim::TransferRecord>& hidLog,
+                  const std::vector<sim::VideoRecord>& videoLog, std::string& error);
 
 }  // namespace cli

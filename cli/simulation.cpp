@@ -11,6 +11,7 @@ namespace cli {
 Simulation::Simulation(const CommandContext& context)
     : flashFile_(context.simFlashFile), logFile_(context.simLogFile) {
   sim::SimBench::Options options;
+  options.face = sim::CameraFaceNamed(context.simCamera).value_or(sim::CameraFace::Hid);
   if (context.trace) options.trace = StderrTraceSink(context);
   bench_ = std::make_unique<sim::SimBench>(options);
 }
@@ -24,7 +25,9 @@ bool Simulation::Load(std::string& error) {
 }
 
 bool Simulation::Save(std::string& error) const {
-  if (!logFile_.empty() && !AppendSimLog(logFile_, bench_->hid().Log(), error)) return false;
+  if (!logFile_.empty() &&
+      !AppendSimLog(logFile_, bench_->hid().Log(), bench_->video().Log(), error))
+    return false;
   if (flashFile_.empty()) return true;
   const std::string temporary = flashFile_ + ".tmp";
   if (!bench_->camera()->flash().Save(temporary, error)) {

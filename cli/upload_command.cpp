@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/engine_session.h"
+#include "cli/flash_reach.h"
 #include "cli/job_runner.h"
 #include "transfer/engine.h"
 
@@ -28,7 +29,8 @@ void RunUpload(CommandContext& context, const UploadRequest& request) {
     return;
   }
   EngineSession session(context);
-  if (!session.open()) return;
+  // The boot-record layout of older chips may live in their I2C EEPROM; the others in flash.
+  if (!session.open() || (request.kind != 0 && !RequireFlashReach(context))) return;
   std::memcpy(record.path, request.path.c_str(), request.path.size() + 1);
   record.kind = static_cast<uint8_t>(request.kind);
   record.address = request.address;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/no_camera_report.h"
+#include "cli/session_summary.h"
 #include "device/session_info.h"
 #include "device/vxVidHidCls.h"
 
@@ -42,13 +43,9 @@ std::string ListLine() {
   if (count == 0) {
     line += NoCameraMessage();
   } else {
-    line += "kind " + std::string(DeviceKindName(CurrentDeviceKind())) + ", count " +
-            std::to_string(count);
+    line += "kind " + KindText(CurrentDeviceKind()) + ", count " + std::to_string(count);
     for (int32_t dev = 0; dev < count; ++dev) {
-      uint8_t chipGen = 0;
-      line += ", slot " + std::to_string(dev) + ": chip generation " +
-              (vxVidHidCls_GetDevChipGen(dev, &chipGen) ? std::to_string(chipGen)
-                                                        : std::string("unknown (camera busy)"));
+      line += ", slot " + std::to_string(dev) + ": " + SlotSummary(dev);
     }
   }
   vxVidHidCls_Exit();

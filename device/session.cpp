@@ -3,7 +3,6 @@
 #include "device/hid_transport.h"
 #include "device/lib_trace.h"
 #include "device/library_state.h"
-#include "device/session_info.h"
 #include "device/video_discovery.h"
 #include "platform/services.h"
 
@@ -73,24 +72,4 @@ void vxVidHidCls_Exit() {
 int32_t vxVidHidCls_GetDevCount() {
   const LibraryState& lib = Library();
   return lib.kind == DeviceKind::None ? 0 : lib.deviceCount;
-}
-
-DeviceKind CurrentDeviceKind() {
-  return Library().kind;
-}
-
-const char* DeviceKindName(DeviceKind kind) {
-  switch (kind) {
-    case DeviceKind::None:
-      return "None";
-    case DeviceKind::VideoClass:
-      return "VideoClass";
-    case DeviceKind::Hid:
-      return "Hid";
-    case DeviceKind::VendorVideo:
-      return "VendorVideo";
-    case DeviceKind::BdaVendor:
-      return "BdaVendor";
-  }
-  return "?";
 }

@@ -20,7 +20,7 @@ ToolRun RunTool(const std::string& arguments) {
 TEST(CliTest, SimulatedCameraIsListedOnHidWithChipGenerationTwo) {
   const ToolRun run = RunTool("--simulate list");
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(run.out, "kind: Hid\ncount: 1\nslot 0: chip generation 2\n");
+  EXPECT_EQ(run.out, "kind: Hid (2)\ncount: 1\nslot 0: chip generation 2\n");
 }
 
 TEST(CliTest, NoCameraExitsThree) {

@@ -96,12 +96,12 @@ TEST_F(WatchCommandTest, ListsAtTheStartAndOnceAfterEachSettledBurst) {
   limits.count = 3;
   cli::RunWatch(context_, notifier_, limits);
   EXPECT_EQ(Output(),
-            "list: kind Hid, count 1, slot 0: chip generation 2\n"
+            "list: kind Hid (2), count 1, slot 0: chip generation 2\n"
             "notice: remove hidraw /dev/hidraw0\n"
             "notice: remove video4linux /dev/video0\n"
             "list: no camera found\n"
             "notice: add hidraw /dev/hidraw0\n"
-            "list: kind Hid, count 1, slot 0: chip generation 2\n");
+            "list: kind Hid (2), count 1, slot 0: chip generation 2\n");
   // Within a burst each wait is the settling time; between bursts the wait is open.
   ASSERT_EQ(notifier_.waits.size(), 5u);
   EXPECT_GT(notifier_.waits[0], cli::kWatchSettleMs);
@@ -116,9 +116,9 @@ TEST_F(WatchCommandTest, TimeoutEndsAQuietWatchAndCutsItsWaits) {
   limits.timeoutSeconds = 0.05;
   cli::RunWatch(context_, notifier_, limits);
   EXPECT_EQ(Output(),
-            "list: kind Hid, count 1, slot 0: chip generation 2\n"
+            "list: kind Hid (2), count 1, slot 0: chip generation 2\n"
             "notice: devices may have changed\n"
-            "list: kind Hid, count 1, slot 0: chip generation 2\n");
+            "list: kind Hid (2), count 1, slot 0: chip generation 2\n");
   for (uint32_t wait : notifier_.waits) EXPECT_LE(wait, 50u);
 }
 

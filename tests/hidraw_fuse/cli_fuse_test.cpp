@@ -48,7 +48,7 @@ class CliFuseTest : public ::testing::Test {
 TEST_F(CliFuseTest, ListFindsTheCameraOnHid) {
   const ToolRun run = Run("list");
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(run.out, "kind: Hid\ncount: 1\nslot 0: chip generation 2\n");
+  EXPECT_EQ(run.out, "kind: Hid (2)\ncount: 1\nslot 0: chip generation 2\n");
 }
 
 TEST_F(CliFuseTest, InfoReadsTheFlashAndTheIdentity) {
@@ -84,7 +84,7 @@ TEST_F(CliFuseTest, UpdateWritesTheImageIntoTheCamerasFlash) {
 TEST_F(CliFuseTest, WatchListsTheCameraAndEndsAtItsTimeout) {
   const ToolRun run = Run("watch --timeout 0.2");
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(run.out.rfind("list: kind Hid, count 1, slot 0: chip generation 2\n", 0), 0u)
+  EXPECT_EQ(run.out.rfind("list: kind Hid (2), count 1, slot 0: chip generation 2\n", 0), 0u)
       << run.out;
 }
 

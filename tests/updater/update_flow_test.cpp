@@ -194,5 +194,31 @@ TEST_F(UpdateFlowTest, TheCompletionTextIsInTheUsersLanguage) {
   EXPECT_EQ(Text(ui::kRingText), ui::CompletionText(ui::kJapanese, 0x0105, "TAVELIN Q2 "));
 }
 
+class VideoFaceFlowTest : public UpdaterTest,
+                          public ::testing::WithParamInterface<sim::CameraFace> {
+ protected:
+  VideoFaceFlowTest() : UpdaterTest(GetParam()) {}
+};
+
+TEST_P(VideoFaceFlowTest, TheWholeFlowRunsOverTheCamerasVideoFace) {
+  const std::vector<uint8_t> image = ImageBytes({0x0105, 3});
+  WriteImage("fw.bin", {0x0105, 3});
+  OpenDialog();
+  EXPECT_TRUE(Visible(ui::kUpdateButton)) << Text(ui::kStatusText);
+  ClickUpdateAndConfirm();
+  FinishJob();
+  EXPECT_EQ(Text(ui::kRingText), kEnglishCompletion);
+  EXPECT_TRUE(FlashHoldsImage(bench(), image));
+
+  bench().video().Unplug(bench().cameraPath());
+  DeviceChangeAndWait();
+  bench().video().Plug(bench().cameraPath());
+  DeviceChangeAndWait();
+  EXPECT_EQ(Text(ui::kStatusText), ui::UpToDateText(ui::kEnglish, "TAVELIN Q2 ", 0x0105));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, VideoFaceFlowTest,
+                         ::testing::Values(sim::CameraFace::Vexor, sim::CameraFace::Sys));
+
 }  // namespace
 }  // namespace updater_testing

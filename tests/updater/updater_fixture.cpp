@@ -16,15 +16,19 @@
 namespace updater_testing {
 namespace {
 
-sim::SimBench::Options BenchOptions() {
+sim::SimBench::Options BenchOptions(sim::CameraFace face) {
   sim::SimBench::Options options;
   options.mutexes = &testing_support::IsolatedMutexes();
+  options.face = face;
   return options;
 }
 
 }  // namespace
 
-UpdaterTest::UpdaterTest() : bench_(std::make_unique<sim::SimBench>(BenchOptions())) {
+UpdaterTest::UpdaterTest() : UpdaterTest(sim::CameraFace::Hid) {}
+
+UpdaterTest::UpdaterTest(sim::CameraFace face)
+    : bench_(std::make_unique<sim::SimBench>(BenchOptions(face))) {
   // A fresh directory of the test's own: parameterised test names hold '/', so the name is
   // left to mkdtemp.
   std::string pattern =

@@ -25,6 +25,8 @@ struct ImageSpec {
 class UpdaterTest : public ::testing::Test {
  protected:
   UpdaterTest();
+  // The camera shows this face instead of its HID interface.
+  explicit UpdaterTest(sim::CameraFace face);
   ~UpdaterTest() override;
 
   // Rewrites the camera's boot configuration with this firmware version and product id.
