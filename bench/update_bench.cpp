@@ -1,7 +1,8 @@
 // A header-layout update of the largest image the engine holds (a 256 KB file) through the
-// whole stack against a simulated camera that answers at once: wall time, feature transfers,
-// transfers per KB written and verified, host time per transfer, peak memory, and what the
-// same update would take on a camera that needs 1 ms per feature transfer.
+// whole stack against a simulated camera that answers at once, over HID and over the Vexor
+// extension unit with and without its EX controls: wall time, requests (HID feature transfers
+// or video property requests), requests per KB written and verified, host time per request,
+// peak memory, and what the same update would take on a camera that needs 1 ms per request.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -64,13 +65,19 @@ std::string MakeImage() {
   return path;
 }
 
-void BM_HeaderLayoutUpdate256K(benchmark::State& state) {
+size_t Requests(sim::SimBench& bench) {
+  const sim::TransferCounters hid = bench.hid().Counters();
+  return hid.sets + hid.gets + bench.video().Counters().requests;
+}
+
+void BM_HeaderLayoutUpdate256K(benchmark::State& state, sim::CameraFace face) {
   const std::string image = MakeImage();
   if (image.empty()) return state.SkipWithError("cannot make the image");
   ResetLibraryForTests();
   transfer::ResetEngineForTests();
   sim::SimBench::Options options;
   options.latencyMs = 0;
+  options.face = face;
   sim::SimBench bench(options);
   bench.camera()->flash().SetTiming({0, 0, 0});  // never busy: no poll waits on virtual time
   if (!transfer::OpenDeviceSession()) return state.SkipWithError("no simulated camera");
@@ -84,21 +91,22 @@ void BM_HeaderLayoutUpdate256K(benchmark::State& state) {
   record.window = &window;
   bench.hid().ClearLog();
   bench.hid().SetLogging(false);  // the bench's own log would be most of the memory
+  bench.video().ClearLog();
+  bench.video().SetLogging(false);
   for (auto _ : state) {
     if (!transfer::StartFirmwareDownload(record)) return state.SkipWithError("refused");
     if (!window.Wait()) return state.SkipWithError("the update failed");
     transfer::WaitForWorkerToEnd();
   }
-  const sim::TransferCounters counters = bench.hid().Counters();
-  const double transfers =
-      static_cast<double>(counters.sets + counters.gets) / static_cast<double>(state.iterations());
+  const double requests =
+      static_cast<double>(Requests(bench)) / static_cast<double>(state.iterations());
   const double kilobytes = (transfer::kImageFileLimit - 4) / 1024.0;
-  state.counters["transfers"] = transfers;
-  state.counters["transfers/KB"] = transfers / kilobytes;  // written and verified
-  state.counters["ns/transfer"] =
-      benchmark::Counter(transfers * static_cast<double>(state.iterations()),
+  state.counters["requests"] = requests;
+  state.counters["requests/KB"] = requests / kilobytes;  // written and verified
+  state.counters["ns/request"] =
+      benchmark::Counter(requests * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["s at 1ms/transfer"] = transfers / 1000.0;
+  state.counters["s at 1ms/request"] = requests / 1000.0;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak RSS MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -107,7 +115,15 @@ void BM_HeaderLayoutUpdate256K(benchmark::State& state) {
   ResetLibraryForTests();
   std::filesystem::remove(image);
 }
-BENCHMARK(BM_HeaderLayoutUpdate256K)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeaderLayoutUpdate256K, hid, sim::CameraFace::Hid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeaderLayoutUpdate256K, vexor, sim::CameraFace::Vexor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeaderLayoutUpdate256K, vexor_noex, sim::CameraFace::VexorNoEx)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
