@@ -61,7 +61,7 @@ bool vidbda_RegRead(platform::VideoDevice* device, RegRequest& request) {
   frame.SetCounts(kChipItself, 1, request.length);
   frame.payload()[0] = request.address & 0xFF;
   if (!frame.Send(device)) return false;
-  StoreRegisterBytes(frame.payload(), request.length, request.value);
+  request.value = WithRegisterBytes(request.value, frame.payload(), request.length);
   return true;
 }
 

@@ -9,11 +9,13 @@ inline bool ValidRegisterLength(uint8_t length) {
   return length >= 1 && length <= kMaxRegisterLength;
 }
 
-// Replaces the low `length` bytes of value with bytes; the others stay.
-inline void StoreRegisterBytes(const uint8_t* bytes, uint8_t length, uint32_t& value) {
+// value with its low `length` bytes replaced by bytes; the others stay. (By value: the
+// request records are packed, so their fields cannot be bound to references.)
+inline uint32_t WithRegisterBytes(uint32_t value, const uint8_t* bytes, uint8_t length) {
   for (uint8_t i = 0; i < length && i < kMaxRegisterLength; ++i) {
     value = (value & ~(uint32_t{0xFF} << (8 * i))) | uint32_t{bytes[i]} << (8 * i);
   }
+  return value;
 }
 
 inline void LoadRegisterBytes(uint32_t value, uint8_t length, uint8_t* bytes) {

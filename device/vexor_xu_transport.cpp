@@ -73,7 +73,7 @@ bool vidxu_RegRead(platform::VideoDevice* device, RegRequest& request) {
   if (vidxu_VexorSet(device, XU_XDATA_EX_READ, kExFrame, frame)) {
     std::memset(frame, 0, sizeof frame);
     if (vidxu_VexorGet(device, XU_XDATA_EX_READ, kExFrame, frame)) {
-      StoreRegisterBytes(frame, length, request.value);
+      request.value = WithRegisterBytes(request.value, frame, length);
       LibTrace("vidxu_RegRead XU_XDATA_EX_READ Get Index:0x%04x  Len:%x -> 0x%x OK", address,
                length, request.value);
       return true;
@@ -87,7 +87,7 @@ bool vidxu_RegRead(platform::VideoDevice* device, RegRequest& request) {
   const BracketResult x = Bracketed(device, XU_XDATA_READ, xdata, 3, value, length);
   if (!x.announced) return false;
   if (x.got) {
-    StoreRegisterBytes(value, length, request.value);
+    request.value = WithRegisterBytes(request.value, value, length);
     LibTrace("vidxu_RegRead XU_XDATA_READ Get Index:0x%04x  Len:%x -> 0x%08x OK", address, length,
              request.value);
     return true;
@@ -105,7 +105,7 @@ bool vidxu_RegRead(platform::VideoDevice* device, RegRequest& request) {
   const BracketResult r = Bracketed(device, XU_REG_READ, reg, 2, value, length);
   if (!r.announced) return false;
   if (r.got) {
-    StoreRegisterBytes(value, length, request.value);
+    request.value = WithRegisterBytes(request.value, value, length);
     LibTrace("vidxu_RegRead XU_REG_READ Get Index:0x%08x  Len:%x -> 0x%08x OK", address, length,
              request.value);
     return true;

@@ -151,25 +151,22 @@ void SimHidSystem::Plug(const std::string& path) {
 
 void SimHidSystem::FailTransfer(size_t n) {
   std::lock_guard<std::mutex> hold(lock_);
-  failOnly_ = n;
+  faults_.FailOnly(n);
 }
 
 void SimHidSystem::FailFrom(size_t n) {
   std::lock_guard<std::mutex> hold(lock_);
-  failFrom_ = n;
+  faults_.FailFrom(n);
 }
 
 void SimHidSystem::FailReport(uint8_t reportId) {
   std::lock_guard<std::mutex> hold(lock_);
-  failReports_.push_back(reportId);
+  faults_.FailId(reportId);
 }
 
 void SimHidSystem::ClearFaults() {
   std::lock_guard<std::mutex> hold(lock_);
-  transfers_ = 0;
-  failOnly_ = 0;
-  failFrom_ = 0;
-  failReports_.clear();
+  faults_.Clear();
 }
 
 void SimHidSystem::HoldTransfer(size_t n) {
@@ -275,7 +272,7 @@ bool SimHidSystem::Query(SimHidDevice& device, platform::HidAttributes* attribut
 
 bool SimHidSystem::Transfer(SimHidDevice& device, bool set, uint8_t* buffer, size_t length) {
   std::unique_lock<std::mutex> hold(lock_);
-  const size_t n = ++transfers_;
+  const size_t n = faults_.Count();
   if (n == holdAt_) {
     held_ = true;
     holdChanged_.notify_all();
@@ -286,9 +283,8 @@ bool SimHidSystem::Transfer(SimHidDevice& device, bool set, uint8_t* buffer, siz
   const uint8_t reportId = length > 0 ? buffer[0] : 0;  // a get's answer overwrites byte 0
 
   const bool access = device.mode_.read || device.mode_.write;
-  const bool faulted = n == failOnly_ || (failFrom_ != 0 && n >= failFrom_) ||
-                       (length > 0 && std::find(failReports_.begin(), failReports_.end(),
-                                                buffer[0]) != failReports_.end());
+  const bool faulted =
+      faults_.Takes(n, length > 0 ? std::optional<uint32_t>(buffer[0]) : std::nullopt);
   bool ok = Alive(device) && access && !faulted && iface.camera != nullptr;
   if (ok) {
     ok = set ? iface.camera->hid().SetFeature(buffer, length)

@@ -18,6 +18,7 @@
 
 #include "platform/hid.h"
 #include "sim/camera.h"
+#include "sim/fault_plan.h"
 #include "sim/transfer_log.h"
 #include "sim/virtual_clock.h"
 
@@ -101,13 +102,10 @@ class SimHidSystem final : public platform::HidSystem {
   std::vector<SimHidDevice*> devices_;  // handles alive
   std::vector<TransferRecord> log_;
   TransferCounters counters_;
-  size_t transfers_ = 0;
-  size_t failOnly_ = 0;
-  size_t failFrom_ = 0;
+  FaultPlan faults_;
   size_t holdAt_ = 0;
   bool held_ = false;
   std::condition_variable holdChanged_;
-  std::vector<uint8_t> failReports_;
   uint32_t latencyMs_ = 0;
   bool logging_ = true;
 };

@@ -159,25 +159,22 @@ void SimVideoSystem::Plug(const std::string& path) {
 
 void SimVideoSystem::FailRequest(size_t n) {
   std::lock_guard<std::mutex> hold(lock_);
-  failOnly_ = n;
+  faults_.FailOnly(n);
 }
 
 void SimVideoSystem::FailFrom(size_t n) {
   std::lock_guard<std::mutex> hold(lock_);
-  failFrom_ = n;
+  faults_.FailFrom(n);
 }
 
 void SimVideoSystem::FailId(uint32_t id) {
   std::lock_guard<std::mutex> hold(lock_);
-  failIds_.push_back(id);
+  faults_.FailId(id);
 }
 
 void SimVideoSystem::ClearFaults() {
   std::lock_guard<std::mutex> hold(lock_);
-  requests_ = 0;
-  failOnly_ = 0;
-  failFrom_ = 0;
-  failIds_.clear();
+  faults_.Clear();
 }
 
 void SimVideoSystem::SetLatencyMs(uint32_t milliseconds) {
@@ -302,11 +299,10 @@ bool SimVideoSystem::Control(SimVideoDevice& handle) {
 }
 
 bool SimVideoSystem::Faulted(uint32_t id) {
-  const size_t n = ++requests_;
+  const size_t n = faults_.Count();
   clock_.Advance(latencyMs_);
   ++counters_.requests;
-  return n == failOnly_ || (failFrom_ != 0 && n >= failFrom_) ||
-         std::find(failIds_.begin(), failIds_.end(), id) != failIds_.end();
+  return faults_.Takes(n, id);
 }
 
 platform::KsStatus SimVideoSystem::NodeRequest(SimVideoDevice& handle,

@@ -18,6 +18,7 @@
 #include "platform/video.h"
 #include "platform/video_guids.h"
 #include "sim/camera.h"
+#include "sim/fault_plan.h"
 #include "sim/vexor_xu_camera.h"
 #include "sim/video_transfer_log.h"
 #include "sim/virtual_clock.h"
@@ -123,10 +124,7 @@ class SimVideoSystem final : public platform::VideoSystem {
   std::vector<SimVideoDevice*> handles_;
   std::vector<VideoRecord> log_;
   VideoCounters counters_;
-  size_t requests_ = 0;
-  size_t failOnly_ = 0;
-  size_t failFrom_ = 0;
-  std::vector<uint32_t> failIds_;
+  FaultPlan faults_;
   uint32_t latencyMs_ = 0;
   bool logging_ = true;
   uint64_t listOrder_ = 0;

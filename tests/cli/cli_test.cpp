@@ -1,21 +1,12 @@
 // The command-line tool as a user runs it.
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <string>
 
-#include "tests/support/run_tool.h"
+#include "tests/cli/cli_test_support.h"
 
 namespace {
 
-using testing_support::ToolRun;
-
-ToolRun RunTool(const std::string& arguments) {
-  return testing_support::RunProgram(TAVELIN_FW, arguments);
-}
+using namespace cli_testing;
 
 TEST(CliTest, SimulatedCameraIsListedOnHidWithChipGenerationTwo) {
   const ToolRun run = RunTool("--simulate list");
@@ -51,16 +42,10 @@ TEST(CliTest, InfoShowsTheFactoryIdentity) {
 
 class SimFlashFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavelin-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    file_ = directory_ + "/flash.bin";
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
+  void SetUp() override { ASSERT_TRUE(scratch_.made()); }
 
-  std::string directory_;
-  std::string file_;
+  ScratchDirectory scratch_{"tavelin-cli"};
+  std::string file_ = scratch_ / "flash.bin";
 };
 
 TEST_F(SimFlashFileTest, IdentityChangeLastsIntoTheNextRun) {

@@ -1,51 +1,25 @@
 // update, dump and --sim-log as a user runs them against the simulated camera.
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-#include "tests/support/run_tool.h"
+#include "tests/cli/cli_test_support.h"
 #include "transfer/crc32.h"
 
 namespace {
 
-using testing_support::ToolRun;
-
-ToolRun RunTool(const std::string& arguments) {
-  return testing_support::RunProgram(TAVELIN_FW, arguments);
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-bool Has(const std::string& text, const std::string& piece) {
-  return text.find(piece) != std::string::npos;
-}
+using namespace cli_testing;
 
 class UpdateCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavelin-update-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    flash_ = directory_ + "/flash.bin";
-    image_ = directory_ + "/new.bin";
+    ASSERT_TRUE(scratch_.made());
     ASSERT_EQ(RunTool("image make " + image_ + " --version 0105 --pid 3").exitCode, 0);
   }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
 
   std::string Camera() const { return "--simulate --sim-flash " + flash_ + " "; }
 
-  std::string directory_;
-  std::string flash_;
-  std::string image_;
+  ScratchDirectory scratch_{"tavelin-update"};
+  const std::string& directory_ = scratch_.path();
+  std::string flash_ = scratch_ / "flash.bin";
+  std::string image_ = scratch_ / "new.bin";
 };
 
 TEST_F(UpdateCommandTest, UpdateLeavesTheImageInFlashAndTheNewVersionShows) {

@@ -1,54 +1,29 @@
 // The command line over the camera's video faces: what list shows, a whole update over each
 // face that reaches the flash, a clean refusal over those that do not, and the request log.
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
 
-#include "tests/support/run_tool.h"
+#include "tests/cli/cli_test_support.h"
 
 namespace {
 
-using testing_support::ToolRun;
-
-ToolRun RunTool(const std::string& arguments) {
-  return testing_support::RunProgram(TAVELIN_FW, arguments);
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-bool Has(const std::string& text, const std::string& piece) {
-  return text.find(piece) != std::string::npos;
-}
+using namespace cli_testing;
 
 class VideoFaceTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavelin-faces-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    flash_ = directory_ + "/flash.bin";
-    image_ = directory_ + "/new.bin";
+    ASSERT_TRUE(scratch_.made());
     ASSERT_EQ(RunTool("image make " + image_ + " --version 0105 --pid 3").exitCode, 0);
   }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
 
   std::string Camera(const std::string& face) const {
     return "--simulate --sim-camera " + face + " --sim-flash " + flash_ + " ";
   }
 
-  std::string directory_;
-  std::string flash_;
-  std::string image_;
+  ScratchDirectory scratch_{"tavelin-faces"};
+  const std::string& directory_ = scratch_.path();
+  std::string flash_ = scratch_ / "flash.bin";
+  std::string image_ = scratch_ / "new.bin";
 };
 
 class FlashFaceTest : public VideoFaceTest {};
@@ -126,11 +101,10 @@ TEST(VideoFaceListTest, ListNamesTheKindAndEachSlotsUnit) {
 }
 
 TEST(VideoFaceLogTest, SimLogWritesOneLinePerVideoRequest) {
-  char pattern[] = "/tmp/tavelin-faces-log-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string directory = pattern;
-  const std::string vexorLog = directory + "/vexor.log";
-  const std::string sysLog = directory + "/sys.log";
+  const ScratchDirectory directory("tavelin-faces-log");
+  ASSERT_TRUE(directory.made());
+  const std::string vexorLog = directory / "vexor.log";
+  const std::string sysLog = directory / "sys.log";
   ASSERT_EQ(RunTool("--simulate --sim-camera vexor --sim-log " + vexorLog + " list").exitCode, 0);
   ASSERT_EQ(RunTool("--simulate --sim-camera sys --sim-log " + sysLog + " list").exitCode, 0);
   const auto lines = [](const std::string& path) {
@@ -152,7 +126,6 @@ TEST(VideoFaceLogTest, SimLogWritesOneLinePerVideoRequest) {
   // The discovery's probe: register 0x000A, length 1, then its data.
   EXPECT_EQ(sys[0], "prop-set 85548efb-86c8-4e57-b2fa-802b1b86c2aa id 4101 010a000000000000");
   EXPECT_EQ(sys[1], "prop-get 85548efb-86c8-4e57-b2fa-802b1b86c2aa id 4102 0000000000000000");
-  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "device/session_info.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/mutex_holder.h"
 
@@ -63,6 +64,19 @@ TEST_F(LibraryMutexTest, DiscoveryThatCannotTakeTheMutexOpensNothing) {
   EXPECT_EQ(mutexCounts().opened, mutexCounts().closed) << "no mutex handle left open";
   holder.Kill();
   EXPECT_EQ(vxVidHidCls_Init(), 1);
+}
+
+TEST_F(LibraryMutexTest, VideoEnumerationWithoutTheMutexListsNothing) {
+  AddVideoCamera(sim::CameraFace::Vexor);
+  MutexHolder holder(kLibraryMutexName);
+  ASSERT_TRUE(holder.started());
+  EXPECT_EQ(vxVidHidCls_Init(), 0);
+  EXPECT_FALSE(TracedPrefix("EnumVideoDevice found"));
+  EXPECT_EQ(video().OpenHandles(), 0u);
+  EXPECT_EQ(mutexCounts().opened, mutexCounts().closed) << "no mutex handle left open";
+  holder.Kill();
+  EXPECT_EQ(vxVidHidCls_Init(), 1);
+  EXPECT_EQ(CurrentDeviceKind(), DeviceKind::VideoClass);
 }
 
 }  // namespace
