@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/language.h"
 
@@ -25,6 +26,7 @@ struct CommandContext {
   std::string simFlashFile;  // with simulate: the simulated flash kept in this file
   std::string simLogFile;    // with simulate: every request to the camera appended to this file
   std::string simCamera = "hid";  // with simulate: the face the camera shows (sim::kCameraFaces)
+  std::vector<std::string> simFaults;  // with simulate: how the camera misbehaves (sim::FaultSpec)
   // The language of the texts the GUI would show (`check`'s status line): --lang, else the
   // user's locale.
   ui::Language language = ui::kEnglish;

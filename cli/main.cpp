@@ -19,6 +19,7 @@
 #include "cli/watch_command.h"
 #include "platform/services.h"
 #include "sim/camera_faces.h"
+#include "sim/fault_spec.h"
 #include "ui/language.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +46,18 @@ int main(int argc, char** argv) {
                  "driver's property set sys or bda")
       ->type_name("FACE")
       ->check(CLI::IsMember(faceNames))
+      ->needs(simulateFlag);
+  app.add_option("--sim-fault", context.simFaults,
+                 std::string("With --simulate, repeatable: make the camera misbehave: ") +
+                     sim::kFaultSpecForms +
+                     " (N counts the camera's requests from 1, as --sim-log lists them)")
+      ->type_name("SPEC")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            std::string error;
+            return sim::ParseFaultSpec(text, error) ? std::string() : error;
+          },
+          "SPEC", "fault"))
       ->needs(simulateFlag);
   context.language = ui::ChooseLanguage(ui::ReadLocaleVariables());
   app.add_option_function<std::string>(

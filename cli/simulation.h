@@ -1,11 +1,14 @@
 #pragma once
-// --simulate: the built-in simulated camera in place of the machine's devices, and with
-// --sim-flash its flash kept in a file from one run to the next.
+// --simulate: the built-in simulated camera in place of the machine's devices, showing the
+// face --sim-camera names and misbehaving as --sim-fault says, and with --sim-flash its flash
+// kept in a file from one run to the next.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/command_context.h"
+#include "sim/fault_spec.h"
 #include "sim/sim_bench.h"
 
 namespace cli {
@@ -22,6 +25,7 @@ class Simulation {
 
  private:
   std::unique_ptr<sim::SimBench> bench_;
+  std::vector<sim::FaultSpec> faults_;
   std::string flashFile_;
   std::string logFile_;
 };

@@ -25,6 +25,11 @@ Camera::Camera(const CameraConfig& config, VirtualClock& clock)
             config.withEeprom ? std::make_unique<I2cEeprom>() : nullptr, config.bootsFromSpi),
       hid_(chip_, config.hid) {}
 
+void Camera::PowerLoss() {
+  chip_.PowerLoss();
+  hid_.PowerLoss();
+}
+
 std::shared_ptr<Camera> MakeDefaultCamera(VirtualClock& clock) {
   auto camera = std::make_shared<Camera>(CameraConfig{}, clock);
   WriteFactoryContents(camera->flash());

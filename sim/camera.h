@@ -30,6 +30,10 @@ class Camera {
   I2cEeprom* eeprom() { return chip_.eeprom(); }
   HidCamera& hid() { return hid_; }
 
+  // The camera is unplugged: it loses power, and with it every state but what its flash and
+  // EEPROM keep (the video function's units reset with their device).
+  void PowerLoss();
+
  private:
   Chip chip_;
   HidCamera hid_;

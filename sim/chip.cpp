@@ -30,6 +30,13 @@ Chip::Chip(uint32_t chipId, std::unique_ptr<SpiFlash> flash, std::unique_ptr<I2c
   for (int i = 0; i < 4; ++i) registers_[i] = static_cast<uint8_t>(chipId >> (8 * i));
   registers_[kRegStatus] = bootsFromSpi ? kStatusBootsFromSpi : 0;
   registers_[kRegI2cGate] = kGateEepromBlocked;
+  powerOn_ = registers_;
+}
+
+void Chip::PowerLoss() {
+  registers_ = powerOn_;
+  if (flash_) flash_->PowerLoss();
+  if (eeprom_) eeprom_->PowerLoss();
 }
 
 uint32_t Chip::RegRead(uint16_t address, uint8_t length) const {

@@ -33,6 +33,10 @@ class Chip {
   void RegWrite(uint16_t address, uint8_t length, uint32_t value);
   // Sets one register byte as the hardware would, read-only ones included (for tests).
   void SetRegister(uint16_t address, uint8_t value) { registers_[address] = value; }
+  // Power lost: the registers return to their power-on values (the host's changes go, the
+  // EEPROM gate closes again), the flash ends its transaction (SpiFlash::PowerLoss), the
+  // EEPROM its current offset. Memory contents stay.
+  void PowerLoss();
 
   // I2C transfers on the chip's bus. A refused transfer (no such slave, or slave 0xA0 while
   // register 0x0006 bit 2 is set) returns false; `legacy` transfers then set 0x0005 bit 4, and a
@@ -50,6 +54,7 @@ class Chip {
   void NoteLegacyResult(bool ok);
 
   std::array<uint8_t, 0x10000> registers_{};
+  std::array<uint8_t, 0x10000> powerOn_{};  // the registers as the chip starts
   std::unique_ptr<SpiFlash> flash_;
   std::unique_ptr<I2cEeprom> eeprom_;
 };

@@ -67,6 +67,12 @@ bool HidCamera::GetFeature(uint8_t* buffer, size_t length) {
   return true;
 }
 
+void HidCamera::PowerLoss() {
+  commandPending_ = false;
+  echoPending_ = false;
+  std::fill(std::begin(answer_), std::end(answer_), uint8_t{0});
+}
+
 platform::HidFeatureCaps HidCamera::FeatureCaps() const {
   platform::HidFeatureCaps caps;
   auto add = [&caps](uint8_t reportId, uint16_t usage) {

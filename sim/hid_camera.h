@@ -36,6 +36,9 @@ class HidCamera {
   bool SetFeature(const uint8_t* buffer, size_t length);
   bool GetFeature(uint8_t* buffer, size_t length);
 
+  // Power lost: a command waiting for its data and the answer ready for a get are gone.
+  void PowerLoss();
+
   platform::HidFeatureCaps FeatureCaps() const;
   const platform::HidAttributes& attributes() const { return options_.attributes; }
 

@@ -18,6 +18,8 @@ class I2cEeprom {
   bool Write(const uint8_t* bytes, size_t length);
   // A current-address read.
   bool Read(uint8_t* bytes, size_t length);
+  // Power lost: the current offset goes back to 0; the memory stays.
+  void PowerLoss() { offset_ = 0; }
 
   std::vector<uint8_t>& memory() { return memory_; }
   uint32_t pageSize() const { return pageSize_; }

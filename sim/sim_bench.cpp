@@ -7,13 +7,14 @@ namespace sim {
 SimBench::SimBench() : SimBench(Options{}) {}
 
 SimBench::SimBench(const Options& options)
-    : clock_(options.clockStart), hid_(clock_), video_(clock_) {
+    : clock_(options.clockStart), hid_(clock_), video_(clock_), face_(options.face) {
   hid_.SetLatencyMs(options.latencyMs);
   video_.SetLatencyMs(options.latencyMs);
   platform::Services services;
   services.clock = &clock_;
-  services.mutexes =
-      options.mutexes != nullptr ? options.mutexes : platform::CurrentServices().mutexes;
+  services.mutexes = options.mutexHeldElsewhere   ? &heldMutexes_
+                     : options.mutexes != nullptr ? options.mutexes
+                                                  : platform::CurrentServices().mutexes;
   services.hid = &hid_;
   services.video = &video_;
   services.trace = options.trace;

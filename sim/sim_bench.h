@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "sim/camera.h"
 #include "sim/camera_faces.h"
+#include "sim/held_mutex.h"
 #include "sim/sim_hid_system.h"
 #include "sim/sim_video_system.h"
 #include "sim/virtual_clock.h"
@@ -24,7 +25,8 @@ class SimBench {
     uint32_t clockStart = 0;
     uint32_t latencyMs = 1;
     platform::NamedMutexFactory* mutexes = nullptr;  // null: the system's
-    platform::TraceSink trace = {};                  // empty: discard
+    bool mutexHeldElsewhere = false;  // every library mutex is held by another process
+    platform::TraceSink trace = {};   // empty: discard
   };
 
   SimBench();
@@ -36,6 +38,7 @@ class SimBench {
   VirtualClock& clock() { return clock_; }
   SimHidSystem& hid() { return hid_; }
   SimVideoSystem& video() { return video_; }
+  CameraFace face() const { return face_; }
   // The default camera (null when the bench was made without it) and its path, on the HID
   // system or the video stack as its face says.
   std::shared_ptr<Camera> camera() { return camera_; }
@@ -48,6 +51,8 @@ class SimBench {
   VirtualClock clock_;
   SimHidSystem hid_;
   SimVideoSystem video_;
+  HeldMutexFactory heldMutexes_{clock_};
+  CameraFace face_;
   std::atomic<int> sessionThreadDepth_{0};
   std::shared_ptr<Camera> camera_;
   std::string cameraPath_;

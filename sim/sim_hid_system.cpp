@@ -136,12 +136,21 @@ SimHidSystem::Interface* SimHidSystem::Find(const std::string& path) {
 
 void SimHidSystem::Unplug(const std::string& path) {
   std::lock_guard<std::mutex> hold(lock_);
-  Interface* iface = Find(path);
-  if (iface == nullptr || !iface->plugged) return;
-  iface->plugged = false;
-  ++iface->generation;
-  iface->openHandles = 0;
-  iface->heldExclusively = false;
+  if (Interface* iface = Find(path)) UnplugLocked(*iface);
+}
+
+void SimHidSystem::UnplugLocked(Interface& iface) {
+  if (!iface.plugged) return;
+  iface.plugged = false;
+  ++iface.generation;
+  iface.openHandles = 0;
+  iface.heldExclusively = false;
+  if (iface.camera) iface.camera->PowerLoss();
+}
+
+void SimHidSystem::UnplugAt(size_t n) {
+  std::lock_guard<std::mutex> hold(lock_);
+  faults_.UnplugAt(n);
 }
 
 void SimHidSystem::Plug(const std::string& path) {
@@ -279,6 +288,7 @@ bool SimHidSystem::Transfer(SimHidDevice& device, bool set, uint8_t* buffer, siz
     holdChanged_.wait(hold, [this] { return holdAt_ == 0; });
   }
   Interface& iface = *device.iface_;
+  if (faults_.UnplugsAt(n)) UnplugLocked(iface);
   clock_.Advance(latencyMs_);
   const uint8_t reportId = length > 0 ? buffer[0] : 0;  // a get's answer overwrites byte 0
 

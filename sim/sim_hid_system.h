@@ -45,16 +45,20 @@ class SimHidSystem final : public platform::HidSystem {
   std::string AddDecoy(DecoyKind kind);
 
   // An unplugged interface is no longer listed, cannot be opened, and every transfer on a
-  // handle opened before fails. Plug brings it back at its old place in the order.
+  // handle opened before fails; its camera loses power (Camera::PowerLoss). Plug brings it
+  // back at its old place in the order.
   void Unplug(const std::string& path);
   void Plug(const std::string& path);
 
   // Fault injection over feature-report transfers (sets and gets), counted from 1 since the
-  // last ClearFaults. FailTransfer(n): only the nth fails. FailFrom(n): the nth and every later
-  // one fail, as an unplugged camera. FailReport(id): every transfer of that report id fails.
+  // last ClearFaults. FailTransfer(n): the nth fails (each call adds one). FailFrom(n): the nth and
+  // every later one fail, as an unplugged camera. FailReport(id): every transfer of that report id
+  // fails.
   void FailTransfer(size_t n);
   void FailFrom(size_t n);
   void FailReport(uint8_t reportId);
+  // UnplugAt(n): the camera behind the nth transfer is unplugged (loses power) just before it.
+  void UnplugAt(size_t n);
   void ClearFaults();
 
   // Holds a job at an exact point: the nth transfer (counted as the faults are) waits before
@@ -94,6 +98,7 @@ class SimHidSystem final : public platform::HidSystem {
   bool Transfer(SimHidDevice& device, bool set, uint8_t* buffer, size_t length);
   void Close(SimHidDevice& device);
   Interface* Find(const std::string& path);
+  void UnplugLocked(Interface& iface);
   std::string Add(std::unique_ptr<Interface> iface);
 
   VirtualClock& clock_;

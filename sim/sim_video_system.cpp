@@ -109,26 +109,21 @@ SimVideoSystem::~SimVideoSystem() {
   for (SimVideoDevice* handle : handles_) handle->system_ = nullptr;
 }
 
+namespace {
+
+// The camera sides of the transports the device's function carries, as they start.
+void MakeCameraSides(SimVideoSystem::Device& device);
+
+}  // namespace
+
 std::string SimVideoSystem::Add(std::shared_ptr<Camera> camera, const VideoFunction& function) {
   std::lock_guard<std::mutex> hold(lock_);
   auto device = std::make_unique<Device>();
   device->path = function.devicePath.empty() ? MadeUsbPath(devices_.size()) : function.devicePath;
   device->path8 = platform::Utf8FromUtf16(device->path);
   device->function = function;
-  if (camera) {
-    Chip& chip = camera->chip();
-    for (const VideoNode& node : function.nodes) {
-      if (node.unit == XuKind::Vexor && !device->vexor) {
-        device->vexor = std::make_unique<VexorXuCamera>(chip, function.vexorFirmware);
-      }
-      if (node.unit == XuKind::Aveo && !device->aveo) {
-        device->aveo = std::make_unique<AveoXuCamera>(chip);
-      }
-    }
-    if (function.sysSet) device->sys = std::make_unique<SysPropertyCamera>(chip);
-    if (function.bdaSet) device->bda = std::make_unique<BdaPropertyCamera>(chip);
-  }
   device->camera = std::move(camera);
+  MakeCameraSides(*device);
   device->listedAt = listOrder_++;
   devices_.push_back(std::move(device));
   return devices_.back()->path8;
@@ -141,12 +136,46 @@ SimVideoSystem::Device* SimVideoSystem::Find(const std::string& path) const {
   return nullptr;
 }
 
+namespace {
+
+void MakeCameraSides(SimVideoSystem::Device& device) {
+  device.vexor.reset();
+  device.aveo.reset();
+  device.sys.reset();
+  device.bda.reset();
+  if (!device.camera) return;
+  Chip& chip = device.camera->chip();
+  const VideoFunction& function = device.function;
+  for (const VideoNode& node : function.nodes) {
+    if (node.unit == XuKind::Vexor && !device.vexor) {
+      device.vexor = std::make_unique<VexorXuCamera>(chip, function.vexorFirmware);
+    }
+    if (node.unit == XuKind::Aveo && !device.aveo) {
+      device.aveo = std::make_unique<AveoXuCamera>(chip);
+    }
+  }
+  if (function.sysSet) device.sys = std::make_unique<SysPropertyCamera>(chip);
+  if (function.bdaSet) device.bda = std::make_unique<BdaPropertyCamera>(chip);
+}
+
+}  // namespace
+
 void SimVideoSystem::Unplug(const std::string& path) {
   std::lock_guard<std::mutex> hold(lock_);
-  Device* device = Find(path);
-  if (device == nullptr || !device->plugged) return;
-  device->plugged = false;
-  ++device->generation;
+  if (Device* device = Find(path)) UnplugLocked(*device);
+}
+
+void SimVideoSystem::UnplugLocked(Device& device) {
+  if (!device.plugged) return;
+  device.plugged = false;
+  ++device.generation;
+  if (device.camera) device.camera->PowerLoss();
+  MakeCameraSides(device);
+}
+
+void SimVideoSystem::UnplugAt(size_t n) {
+  std::lock_guard<std::mutex> hold(lock_);
+  faults_.UnplugAt(n);
 }
 
 void SimVideoSystem::Plug(const std::string& path) {
@@ -298,8 +327,9 @@ bool SimVideoSystem::Control(SimVideoDevice& handle) {
   return Alive(handle) && handle.device_->function.propertyControl;
 }
 
-bool SimVideoSystem::Faulted(uint32_t id) {
+bool SimVideoSystem::Faulted(Device& device, uint32_t id) {
   const size_t n = faults_.Count();
+  if (faults_.UnplugsAt(n)) UnplugLocked(device);
   clock_.Advance(latencyMs_);
   ++counters_.requests;
   return faults_.Takes(n, id);
@@ -325,7 +355,7 @@ platform::KsStatus SimVideoSystem::NodeRequest(SimVideoDevice& handle,
                      platform::kKsOk};
   if (set && !probe) record.bytes.assign(data, data + length);
 
-  const bool faulted = Faulted(property.id);
+  const bool faulted = Faulted(device, property.id);
   const VideoNode* node = property.nodeId < device.function.nodes.size()
                               ? &device.function.nodes[property.nodeId]
                               : nullptr;
@@ -380,7 +410,7 @@ platform::KsStatus SimVideoSystem::DeviceRequest(SimVideoDevice& handle, uint8_t
                      platform::kKsOk};
   if (get) record.sent.assign(frame, frame + length);
 
-  const bool faulted = Faulted(id);
+  const bool faulted = Faulted(device, id);
   platform::KsStatus status = platform::kKsOk;
   if (!Alive(handle) || faulted) {
     status = platform::kKsDeviceGone;

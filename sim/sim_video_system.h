@@ -5,8 +5,9 @@
 // Thread-safe: every call takes one lock, and so does every call on a device it opened.
 //
 // A device is listed in its category in the order of adding; unplugged, it is not listed, it
-// cannot be opened and every request on a handle opened before fails; plugged in again, it is
-// listed last, as a system lists a device that has just arrived. Paths made by the system are
+// cannot be opened, every request on a handle opened before fails, and its camera loses power
+// (Camera::PowerLoss; the units' own state goes too); plugged in again, it is listed last, as
+// a system lists a device that has just arrived. Paths made by the system are
 // USB paths, "\\?\usb#vid_3a5c&pid_0003&mi_00#1-N" with N counting the devices added.
 
 #include <memory>
@@ -72,12 +73,14 @@ class SimVideoSystem final : public platform::VideoSystem {
   void Plug(const std::string& path);
 
   // Fault injection over property requests (probes, node and device requests), counted from 1
-  // since the last ClearFaults. FailRequest(n): only the nth fails. FailFrom(n): the nth and
-  // every later one, as an unplugged camera. FailId(id): every request of that control
+  // since the last ClearFaults. FailRequest(n): the nth fails (each call adds one). FailFrom(n):
+  // the nth and every later one, as an unplugged camera. FailId(id): every request of that control
   // selector or property id.
   void FailRequest(size_t n);
   void FailFrom(size_t n);
   void FailId(uint32_t id);
+  // UnplugAt(n): the device behind the nth request is unplugged (loses power) just before it.
+  void UnplugAt(size_t n);
   void ClearFaults();
 
   // Each property request advances the virtual clock by this much, failed ones too.
@@ -112,8 +115,9 @@ class SimVideoSystem final : public platform::VideoSystem {
                                  uint8_t* data, uint32_t length);
   platform::KsStatus DeviceRequest(SimVideoDevice& handle, uint8_t* frame, uint32_t length);
   void Close(SimVideoDevice& handle);
-  // Counts a request, advances the clock, and tells whether a fault takes it.
-  bool Faulted(uint32_t id);
+  // Counts a request for device, advances the clock, and tells whether a fault takes it.
+  bool Faulted(Device& device, uint32_t id);
+  void UnplugLocked(Device& device);
   void Record(VideoRecord record);
   Device* Find(const std::string& path) const;
   std::vector<Device*> Listed(const platform::Guid& category) const;

@@ -121,6 +121,15 @@ void SpiFlash::Deselect() {
   ignored_ = false;
 }
 
+void SpiFlash::PowerLoss() {
+  Settle();
+  sent_.clear();
+  readCount_ = 0;
+  ignored_ = false;
+  cycle_ = Cycle::None;
+  status_ = static_cast<uint8_t>(status_ & ~kStatusWel);
+}
+
 void SpiFlash::Commit() {
   const bool wel = (status_ & kStatusWel) != 0;
   const bool protectedArray = (status_ & kStatusProtect) != 0;

@@ -39,6 +39,10 @@ class SpiFlash {
   void Receive(uint8_t* bytes, size_t length);
   // Chip select released: the transaction ends.
   void Deselect();
+  // Power lost: the transaction in progress ends without running its command, and the
+  // volatile state goes (the write-enable latch, a write cycle in progress). The memory and the
+  // non-volatile protection bits stay.
+  void PowerLoss();
 
   const FlashPart& part() const { return part_; }
   std::vector<uint8_t>& memory() { return memory_; }
