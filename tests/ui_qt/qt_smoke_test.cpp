@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
+#include <functional>
 #include <thread>
 
 #include "ui/qt/qt_dialog.h"
@@ -64,11 +65,13 @@ class Recorder : public window::DialogHandler {
   }
   // A full repaint erases the ring; like the dialogs, this handler draws it again.
   void OnPaint(window::DialogWindow& window) override {
+    if (onPaint) return onPaint(window);
     if (!drawRing) return;
     window.Ring(kRing)->Clear({0.94f, 0.94f, 0.94f, 1});
     window.Ring(kRing)->FillEllipse(20, 20, 8, 8, {0.42f, 0.96f, 0.29f, 1});
   }
   bool drawRing = false;
+  std::function<void(window::DialogWindow&)> onPaint;
   std::vector<int> received;
   std::vector<int> timers;
   QEventLoop* loop = nullptr;
@@ -103,6 +106,31 @@ TEST(QtWindowLayer, ShowsATemplateWithItsTextsAndRingAndSavesAScreenshot) {
 
   ASSERT_TRUE(QDir().mkpath(SCREENSHOT_DIR));
   EXPECT_TRUE(picture.save(QString(SCREENSHOT_DIR) + "/qt_smoke_template.png"));
+}
+
+TEST(QtWindowLayer, AButtonMovedIntoTheRingShowsOverIt) {
+  // The button comes first in the template, the ring after it, as in the main dialog; the
+  // ring is cleared to a colour the button has nowhere.
+  Recorder handler;
+  handler.onPaint = [](window::DialogWindow& window) { window.Ring(kRing)->Clear({1, 0, 0, 1}); };
+  ui::qt::QtDialog dialog(SmokeTemplate(), handler, nullptr);
+  dialog.InitialiseAndShow();
+  const window::PixelRect ring = dialog.Rect(kRing);
+  dialog.Move(kButton, {ring.x + 10, ring.y + 20, ring.width - 20, 30});
+  dialog.Invalidate();
+  QApplication::processEvents();
+
+  const QImage picture = dialog.grab().toImage();
+  // The button's face, without the rounded corners the style leaves open.
+  const QRect button = dialog.Widget(kButton)->geometry().adjusted(3, 3, -3, -3);
+  int red = 0;
+  for (int y = button.top(); y <= button.bottom(); ++y) {
+    for (int x = button.left(); x <= button.right(); ++x) {
+      if (picture.pixelColor(x, y) == Qt::red) ++red;
+    }
+  }
+  EXPECT_EQ(red, 0) << "the ring paints over the button";
+  EXPECT_EQ(picture.pixelColor(dialog.Widget(kRing)->geometry().topLeft() + QPoint(2, 2)), Qt::red);
 }
 
 TEST(QtWindowLayer, PostedMessagesArriveInOrderAndTimersFire) {

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "platform/linux/linux_named_mutex.h"
 #include "platform/services.h"
 #include "sim/factory_contents.h"
+#include "sim/fault_spec.h"
 #include "sim/sim_bench.h"
 #include "tests/support/isolated_mutexes.h"
 #include "tests/support/run_tool.h"
@@ -187,6 +189,20 @@ int ProgressDots(QtDialog& dialog) {
     for (int x = 0; x < picture.width(); ++x) {
       const QColor colour = picture.pixelColor(x, y);
       if (colour.green() > 200 && colour.red() < 150 && colour.blue() < 120) ++count;
+    }
+  }
+  return count;
+}
+
+// Pixels of the window's picture inside a control that are dark, as text is: none where
+// another control covers it with the dialog face.
+int DarkPixelsOver(QtDialog& dialog, int controlId) {
+  const QImage picture = dialog.grab().toImage();
+  const QRect area = dialog.Widget(controlId)->geometry();
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (picture.pixelColor(x, y).lightness() < 100) ++count;
     }
   }
   return count;
@@ -478,6 +494,40 @@ TEST_F(UpdaterOnQt, UpdatesTheCameraFromPleaseConnectToUpToDateAfterAReconnect) 
        }},
   };
   RunUpdater(en, std::move(steps));
+}
+
+TEST_F(UpdaterOnQt, AFailedUpdateShowsTheUpdateButtonInsideTheRing) {
+  // Every page the camera programs comes out with a bit too few: the read-back fails.
+  std::string problem;
+  const std::optional<sim::FaultSpec> worn = sim::ParseFaultSpec("worn", problem);
+  ASSERT_TRUE(worn) << problem;
+  sim::ApplyFaults(bench_, {*worn});
+  std::vector<Step> steps = {
+      {"the update-available text",
+       StatusIs(ui::UpdateAvailableText(ui::kEnglish, kDeviceModel, 0x0105, 0x0102), true),
+       [] { ClickLater(*MainDialog(), ui::kUpdateButton); }},
+      {"the confirmation", [] { return Confirmation() != nullptr; },
+       [] { ClickLater(*Confirmation(), ui::kConfirmOkButton); }},
+      {"the failure under the ring with the job ended",
+       [] {
+         QtDialog* main = MainDialog();
+         return main != nullptr && Confirmation() == nullptr && !transfer::JobRunning() &&
+                main->Text(ui::kRingText) == "Firmware Download/Validate Failure." &&
+                main->IsVisible(ui::kUpdateButton);
+       },
+       [] {
+         QtDialog* main = MainDialog();
+         EXPECT_TRUE(main->IsEnabled(ui::kUpdateButton));
+         const QRect ring = main->Widget(ui::kRingSurface)->geometry();
+         EXPECT_TRUE(ring.contains(main->Widget(ui::kUpdateButton)->geometry()));
+         // The button is seen, not only there: its caption shows over the ring.
+         EXPECT_GT(DarkPixelsOver(*main, ui::kUpdateButton), 20) << "the ring hides the button";
+         Capture("update_failed");
+         CloseLater(*main);
+       },
+       kUpdateTimeoutMs},
+  };
+  RunUpdater(ui::kEnglish, std::move(steps));
 }
 
 TEST_F(UpdaterOnQt, AnotherModelsCameraGetsTheDownloadLinkWhichOpensTheMakersPageOverHttps) {

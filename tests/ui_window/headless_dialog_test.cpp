@@ -150,6 +150,22 @@ TEST_F(HeadlessDialogTest, ARepaintErasesTheRingBeforeThePaintHandlerRuns) {
   EXPECT_EQ(handler_.calls, (Calls{"init", "paint"}));  // once per invalidation
 }
 
+TEST_F(HeadlessDialogTest, ARingSurfaceLiesBeneathAButtonPlacedOverIt) {
+  // The button comes first in the template and the ring after it, as in the main dialog.
+  HeadlessDialog& dialog = Open();
+  dialog.Show(kStatus, false);
+  dialog.Show(kRing, true);
+  dialog.Show(kHiddenButton, true);
+  const window::PixelRect ring = dialog.Rect(kRing);
+  dialog.Move(kHiddenButton, {ring.x + 20, ring.y + 20, 40, 15});
+  EXPECT_EQ(dialog.ControlAt(ring.x + 30, ring.y + 25), kHiddenButton);
+  EXPECT_EQ(dialog.ControlAt(ring.x + 5, ring.y + 5), kRing);
+  dialog.Show(kHiddenButton, false);
+  EXPECT_EQ(dialog.ControlAt(ring.x + 30, ring.y + 25), kRing);
+  dialog.Show(kRing, false);
+  EXPECT_EQ(dialog.ControlAt(ring.x + 30, ring.y + 25), 0);
+}
+
 TEST_F(HeadlessDialogTest, LinkClicksReportTheAnchorsAddress) {
   HeadlessDialog& dialog = Open();
   dialog.SetText(kLink, "see <a href=\"https://example.com/\">here</a>");

@@ -126,6 +126,13 @@ TEST_F(UpdateFlowTest, AFailedUpdateIsShownAndCanBeStartedAgainFromTheSameWindow
   EXPECT_TRUE(Visible(ui::kRingText));
   EXPECT_TRUE(Visible(ui::kUpdateButton));
   EXPECT_TRUE(window().IsEnabled(ui::kUpdateButton));
+  // The button sits inside the ring, over it where the user can see it.
+  const ui::window::PixelRect button = window().Rect(ui::kUpdateButton);
+  const ui::window::PixelRect ring = window().Rect(ui::kRingSurface);
+  EXPECT_GT(button.x, ring.x);
+  EXPECT_LT(button.x + button.width, ring.x + ring.width);
+  EXPECT_EQ(window().ControlAt(button.x + button.width / 2, button.y + button.height / 2),
+            ui::kUpdateButton);
   EXPECT_FALSE(FlashHoldsImage(bench(), image));
 
   bench().hid().ClearFaults();

@@ -1,6 +1,7 @@
 #include "ui/headless/headless_dialog.h"
 
 #include "ui/headless/headless_window_system.h"
+#include "ui/window/control_stacking.h"
 #include "ui/window/dialog_units.h"
 #include "ui/window/link_markup.h"
 #include "ui/window/scale.h"
@@ -22,6 +23,7 @@ HeadlessDialog::HeadlessDialog(HeadlessWindowSystem& system, const window::Dialo
     if (source.kind == ControlKind::RingSurface) control.ring = std::make_unique<HeadlessRing>();
     controls_[source.id] = std::move(control);
   }
+  stacking_ = window::StackingOrder(template_);
   const window::PixelRect client =
       window::DialogUnitsToPixels({0, 0, template_.width, template_.height}, metrics);
   size_ = {client.width, client.height};
@@ -110,6 +112,18 @@ bool HeadlessDialog::PaintIfPending() {
   if (!paintPending_ || IsEnded()) return false;
   Expose();
   return true;
+}
+
+int HeadlessDialog::ControlAt(int x, int y) const {
+  for (auto id = stacking_.rbegin(); id != stacking_.rend(); ++id) {
+    const Control& control = *Find(*id);
+    const window::PixelRect& rect = control.rect;
+    if (control.visible && x >= rect.x && x < rect.x + rect.width && y >= rect.y &&
+        y < rect.y + rect.height) {
+      return *id;
+    }
+  }
+  return 0;
 }
 
 std::optional<window::FontDescription> HeadlessDialog::Font(int controlId) const {

@@ -51,6 +51,9 @@ class HeadlessDialog final : public window::DialogWindow {
   int PictureSize(int controlId) const;
   const std::vector<window::Picture>& WindowIcon() const { return windowIcon_; }
   std::optional<uint32_t> TimerInterval(int timerId) const;
+  // The topmost visible control whose rectangle holds the client point (x, y), as the window
+  // layer stacks them (control_stacking.h); 0 where the dialog's own face shows.
+  int ControlAt(int x, int y) const;
   int PositionX() const { return x_; }
   int PositionY() const { return y_; }
 
@@ -121,6 +124,7 @@ class HeadlessDialog final : public window::DialogWindow {
   window::DialogTemplate template_;
   window::DialogHandler& handler_;
   std::map<int, Control> controls_;
+  std::vector<int> stacking_;  // control ids, bottom first
   std::string title_;
   std::vector<window::Picture> windowIcon_;
   window::PixelSize size_;

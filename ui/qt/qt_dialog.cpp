@@ -26,6 +26,7 @@
 #include <algorithm>
 
 #include "ui/qt/qt_conversions.h"
+#include "ui/window/control_stacking.h"
 #include "ui/window/link_markup.h"
 #include "ui/window/scale.h"
 
@@ -138,6 +139,9 @@ QtDialog::QtDialog(const window::DialogTemplate& dialog, window::DialogHandler& 
   setFont(ToQFont(template_.font));
   metrics_ = DialogFontMetrics(template_.font, font());
   for (const window::ControlTemplate& source : template_.controls) CreateControl(source);
+  // Qt stacks sibling widgets in the order they were made, which would put the opaque ring
+  // surface over a button the dialog moves into the ring.
+  for (const int id : window::StackingOrder(template_)) controls_[id].widget->raise();
   const window::PixelRect client =
       window::DialogUnitsToPixels({0, 0, template_.width, template_.height}, metrics_);
   resize(client.width, client.height);
