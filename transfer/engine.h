@@ -18,7 +18,8 @@ using WorkerHandle = const void*;
 // cautious answer (Cancel) and a plain notice is dropped.
 void SetMessageBoxes(MessageBoxes* boxes);
 
-// Session gate.
+// Session gate. While a job runs both leave the session as it is (its library state is the
+// job's): Open then only tells whether it is open.
 int OpenDeviceSession();  // nonzero when a session with a camera is open afterwards
 void CloseDeviceSession();
 

@@ -1,4 +1,5 @@
-// The engine's device session: open only while the library has found a camera.
+// The engine's device session: open only while the library has found a camera, and never torn
+// down under a running job (the job uses the library until it ends).
 
 #include "transfer/engine.h"
 #include "transfer/engine_state.h"
@@ -8,6 +9,8 @@ namespace transfer {
 
 int OpenDeviceSession() {
   EngineState& engine = Engine();
+  // A running job keeps the session it started on; the caller learns whether it is open.
+  if (JobRunning()) return engine.sessionOpen ? 1 : 0;
   if (engine.sessionOpen) {
     vxVidHidCls_Exit();
     engine.sessionOpen = false;
@@ -25,6 +28,7 @@ int OpenDeviceSession() {
 
 void CloseDeviceSession() {
   EngineState& engine = Engine();
+  if (JobRunning()) return;  // the job closes nothing; a later call closes the session
   engine.deviceCount = 0;
   if (engine.sessionOpen) {
     vxVidHidCls_Exit();
