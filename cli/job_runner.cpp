@@ -1,5 +1,7 @@
 #include "cli/job_runner.h"
 
+#include <algorithm>
+
 #include "cli/terminal_message_boxes.h"
 #include "platform/console.h"
 
@@ -9,8 +11,15 @@ std::string JobResult::FailureReason() const {
   if (!started) return refusal.empty() ? "the engine refused to start" : refusal;
   const std::string phaseName = ProgressDisplay::PhaseName(phase);
   switch (closing.code) {
-    case transfer::EraseEnd:
-      return "erase failed: a flash sector could not be erased";
+    case transfer::EraseEnd: {
+      // The job identifies the flash before its erase begins.
+      const bool eraseBegan = std::any_of(events.begin(), events.end(), [](const PostedEvent& e) {
+        return e.code == transfer::EraseStart;
+      });
+      return eraseBegan ? "erase failed: a flash sector could not be erased"
+                        : "identify failed: the flash part did not identify itself; nothing was "
+                          "erased";
+    }
     case transfer::VerifyResult:
       return "verify failed: the flash does not read back as the image";
     case transfer::DownloadFailed:
@@ -26,9 +35,9 @@ std::string JobResult::FailureReason() const {
   }
 }
 
-JobResult RunJob(CommandContext& context, bool assumeYes, std::FILE* progress,
+JobResult RunJob(CommandContext& context, std::FILE* progress,
                  const std::function<transfer::WorkerHandle(transfer::TransferWindow*)>& start) {
-  TerminalMessageBoxes boxes(context.err, assumeYes, platform::StandardInputIsTerminal());
+  TerminalMessageBoxes boxes(context.err, platform::StandardInputIsTerminal());
   transfer::SetMessageBoxes(&boxes);
   EventQueue queue;
   JobResult result;

@@ -1,7 +1,8 @@
-// HeaderImageDownloadJob: the product's download. Erases the sectors from address 0, writes the
-// boot header (unless the image carries its own) and the image, reads both back, and protects
-// the flash again. It closes with exactly one of DownloadDone, DownloadFailed, EraseEnd(0) and
-// VerifyResult(0).
+// HeaderImageDownloadJob: the product's download. Identifies the flash, erases the sectors from
+// address 0, writes the boot header (unless the image carries its own) and the image, reads
+// both back, and protects the flash again. It closes with exactly one of DownloadDone,
+// DownloadFailed, EraseEnd(0) and VerifyResult(0); EraseEnd(0) before any EraseStart means the
+// flash did not identify itself and nothing was erased.
 
 #include <algorithm>
 #include <cstring>
@@ -26,18 +27,20 @@ uint32_t SectorsToErase(uint32_t base, uint32_t length) {
   return std::max<uint32_t>(1, (end + kSectorSize - 1) / kSectorSize);
 }
 
-// True when the flash holds the header (unless raw) and the image as they were written. The
-// reads' own results are not tested: a failed read leaves the preset bytes, which differ.
+// True when the flash holds the header (unless raw) and the image as they were written. A read
+// that fails is a failed verify: the bytes it did not deliver could match by chance (a failed
+// read part-way leaves zeros behind, and an image may end in zeros).
 bool ReadBackMatches(const JobParameters& job, const uint8_t* image, uint32_t base,
                      uint32_t length) {
   if (!job.rawImage) {
     uint8_t header[kBootHeaderSize] = {kBootMagic0, kBootMagic1};
-    vxVidHidCls_SPI_Flash_Read(0, 0, kBootHeaderSize, header);
-    if (std::memcmp(header, job.bootHeader, kBootHeaderSize) != 0) return false;
+    if (!vxVidHidCls_SPI_Flash_Read(0, 0, kBootHeaderSize, header) ||
+        std::memcmp(header, job.bootHeader, kBootHeaderSize) != 0) {
+      return false;
+    }
   }
   std::unique_ptr<uint8_t[]> readBack = AllocateJobBuffer(kImageBufferSize);
-  if (!readBack) return false;
-  vxVidHidCls_SPI_Flash_Read(0, base, length, readBack.get());
+  if (!readBack || !vxVidHidCls_SPI_Flash_Read(0, base, length, readBack.get())) return false;
   return std::memcmp(readBack.get(), image, length) == 0;
 }
 
@@ -54,6 +57,13 @@ void RunHeaderImageDownload() {
   const uint32_t length = static_cast<uint32_t>(job.imageLength);
 
   PostTransferEvent(WriteProgress, 0);
+  // The flash must answer with a part it knows before anything is erased: a camera whose flash
+  // cannot be written is left as it was, not erased.
+  SpiFlashInfo flash{};
+  if (!vxVidHidCls_SPI_Flash_GetInfo(0, &flash)) {
+    PostTransferEvent(EraseEnd, 0);
+    return;
+  }
   const uint32_t sectors = SectorsToErase(base, length);
   PostTransferEvent(EraseStart, static_cast<int32_t>(sectors - 1));
   for (uint32_t index = 0; index < sectors; ++index) {

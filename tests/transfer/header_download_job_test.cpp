@@ -206,7 +206,9 @@ void ChangeFlash(sim::Camera& camera) {
 INSTANTIATE_TEST_SUITE_P(
     Phases, HeaderDownloadFaultTest,
     ::testing::Values(
-        FaultCase{"FirstErase", 0xFFFF, 0, StuckBusy, {EraseEnd, 0}, EraseStart},
+        // A part that answers nothing but its status does not identify itself: no erase.
+        FaultCase{"Identify", 0xFFFF, 0, StuckBusy, {EraseEnd, 0}, WriteProgress},
+        FaultCase{"FirstErase", EraseStart, 1, StuckBusy, {EraseEnd, 0}, EraseStart},
         FaultCase{"SecondErase", EraseProgress, 0, StuckBusy, {EraseEnd, 0}, EraseProgress},
         FaultCase{"Program", WriteStart, 0, StuckBusy, {DownloadFailed, 0}, WriteProgress},
         FaultCase{
@@ -220,6 +222,31 @@ INSTANTIATE_TEST_SUITE_P(
                   {VerifyResult, 0},
                   VerifyLength}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+TEST_F(HeaderDownloadTest, FlashThatDoesNotIdentifyItselfIsNotErased) {
+  const std::vector<uint8_t> before = memory();
+  const uint8_t none[3] = {0xFF, 0xFF, 0xFF};
+  camera_->flash().SetIdentification(none);
+  ASSERT_TRUE(RunDownload(DownloadRecord(2, WriteFile("raw.bin", ImageFile(RawPayload(5000))))));
+  EXPECT_EQ(window().Events(), (std::vector<Event>{{WriteProgress, 0}, {EraseEnd, 0}}));
+  EXPECT_EQ(memory(), before);
+}
+
+TEST_F(HeaderDownloadTest, ReadThatFailsDuringVerifyFailsTheVerify) {
+  // The image ends in zeros: a read that stopped part-way would leave just those behind.
+  std::vector<uint8_t> payload = RawPayload(5000);
+  std::fill(payload.begin() + 1000, payload.end(), uint8_t{0});
+  window().SetHook([&](const Event& event) {
+    if (event.code != VerifyLength) return;
+    hid().ClearFaults();
+    // The first 2,048 bytes of the read-back arrive, well past the 1,000 that differ from zero;
+    // the rest fails. The read's command takes two feature transfers, each 32-byte piece two.
+    hid().FailFrom(2 + 2 * (2048 / 32) + 1);
+  });
+  ASSERT_TRUE(RunDownload(DownloadRecord(2, WriteFile("zeros.bin", ImageFile(payload)))));
+  const std::vector<Event> events = window().Events();
+  EXPECT_EQ(Closings(events), (std::vector<Event>{{VerifyResult, 0}})) << "not a success";
+}
 
 TEST_F(HeaderDownloadTest, HeaderWriteFailureEndsTheJob) {
   window().SetHook([&](const Event& event) {
