@@ -27,8 +27,9 @@ struct JobResult {
 };
 
 // start gets the window to name in its record and returns the engine's worker handle. The
-// progress goes to progress (live when that is a terminal).
-JobResult RunJob(CommandContext& context, bool assumeYes, std::FILE* progress,
+// progress goes to progress (live when that is a terminal). The engine's questions are asked
+// at the terminal, or answered Cancel without one.
+JobResult RunJob(CommandContext& context, std::FILE* progress,
                  const std::function<transfer::WorkerHandle(transfer::TransferWindow*)>& start);
 
 }  // namespace cli

@@ -23,10 +23,6 @@ transfer::MessageAnswer TerminalMessageBoxes::Show(transfer::TransferWindow*, st
     std::fprintf(err_, "%s\n", line.c_str());
     return transfer::MessageAnswer::Ok;
   }
-  if (assumeYes_) {
-    std::fprintf(err_, "%s (--yes: OK)\n", line.c_str());
-    return transfer::MessageAnswer::Ok;
-  }
   if (!canAsk_) {
     std::fprintf(err_, "%s (no terminal to ask: Cancel)\n", line.c_str());
     return transfer::MessageAnswer::Cancel;

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's message boxes on the command line: notices go to stderr, questions are asked
-// at the terminal. With --yes every question is answered OK; without a terminal to ask at,
-// the cautious answer (Cancel) is given.
+// at the terminal, and without a terminal to ask at the cautious answer (Cancel) is given.
+// The engine's questions are warnings ("File 0 CRC Checksum Error! Continue?"): --yes, which
+// answers the tool's own "update?" question, never answers them.
 
 #include <cstdio>
 #include <string>
@@ -13,8 +14,7 @@ namespace cli {
 
 class TerminalMessageBoxes final : public transfer::MessageBoxes {
  public:
-  TerminalMessageBoxes(std::FILE* err, bool assumeYes, bool canAsk)
-      : err_(err), assumeYes_(assumeYes), canAsk_(canAsk) {}
+  TerminalMessageBoxes(std::FILE* err, bool canAsk) : err_(err), canAsk_(canAsk) {}
 
   transfer::MessageAnswer Show(transfer::TransferWindow* owner, std::string_view text,
                                std::string_view caption, transfer::MessageButtons buttons,
@@ -25,7 +25,6 @@ class TerminalMessageBoxes final : public transfer::MessageBoxes {
 
  private:
   std::FILE* err_;
-  bool assumeYes_;
   bool canAsk_;
   std::vector<std::string> shown_;
 };

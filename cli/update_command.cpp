@@ -102,7 +102,7 @@ UpdateReport Update(CommandContext& context, const UpdateOptions& options) {
     return report;
   }
   std::FILE* progress = options.json ? context.err : context.out;
-  report.job = RunJob(context, options.yes, progress, [&](transfer::TransferWindow* window) {
+  report.job = RunJob(context, progress, [&](transfer::TransferWindow* window) {
     record.window = window;
     return transfer::StartFirmwareDownload(record);
   });

@@ -37,11 +37,10 @@ void RunUpload(CommandContext& context, const UploadRequest& request) {
   record.size = request.size;
   record.option = static_cast<uint8_t>(request.option);
 
-  const JobResult result =
-      RunJob(context, false, context.out, [&](transfer::TransferWindow* window) {
-        record.window = window;
-        return transfer::StartFirmwareUpload(record);
-      });
+  const JobResult result = RunJob(context, context.out, [&](transfer::TransferWindow* window) {
+    record.window = window;
+    return transfer::StartFirmwareUpload(record);
+  });
   if (!result.started) {
     std::fprintf(context.err, "tavelin-fw: upload refused: %s\n", result.refusal.c_str());
     context.exitCode = kExitRefused;
