@@ -29,10 +29,14 @@ bool BootsFromSpi() {
   return vxVidHidCls_RegRead(kBootSourceRegister, 1, &value) >= 0 && (value & 0x80) != 0;
 }
 
-// The sizes a job cannot hold: more than the buffer it reads into, or, for a job that stamps a
-// checksum over bytes 4.., too few for the checksum itself.
+// The sizes a job cannot hold: more than the 256 KB every upload reads into (the paged jobs
+// allocate theirs per run: without the same ceiling a mistyped size would ask for gigabytes and
+// overrun the progress totals), or, for a job that stamps a checksum over bytes 4.., too few
+// for the checksum itself.
 bool SizeFitsJob(JobProcedure job, uint32_t size) {
-  const bool readsIntoBuffer = job == EepromUploadJob || job == SpiUploadJob || job == FlashDumpJob;
+  const bool readsIntoBuffer = job == EepromUploadJob || job == SpiUploadJob ||
+                               job == FlashDumpJob || job == PagedUploadJob ||
+                               job == PagedRawUploadJob;
   if (readsIntoBuffer && size > kImageBufferSize) return false;
   const bool stampsOverPayload = job == SpiUploadJob || job == PagedUploadJob ||
                                  (job == EepromUploadJob && Engine().job.uploadOption == 0);

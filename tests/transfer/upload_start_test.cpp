@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"DumpOfTheWholeBuffer", 2, 0, 262144, false},
                       SizeCase{"EmptyDumpHasItsChecksum", 2, 0, 0, false},
                       SizeCase{"PagedImageTooShortForAChecksum", 1, 0, 3, true},
-                      SizeCase{"PagedRawOfThreeBytes", 1, 1, 3, false}),
+                      SizeCase{"PagedRawOfThreeBytes", 1, 1, 3, false},
+                      SizeCase{"PagedImageOfTheWholeBuffer", 1, 0, 262144, false},
+                      SizeCase{"PagedImageOverTheBuffer", 1, 0, 262145, true},
+                      SizeCase{"PagedRawOfFourGigabytes", 1, 1, 4000000000u, true}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
 }  // namespace
