@@ -1,5 +1,7 @@
 #include "transfer/boot_record.h"
 
+#include "transfer/engine_state.h"
+
 namespace transfer {
 
 BootRecord SpiBootRecord(uint8_t imageFlags) {
@@ -14,7 +16,7 @@ BootRecord EepromBootRecord(uint8_t imageType, uint8_t imageFlags) {
   return {kBootRecordMarker, 0x00, option, 0x00};
 }
 
-uint32_t ImageSizeLimit(uint8_t imageType) {
+uint32_t ImageSizeLimit(uint8_t imageType, bool bootsFromSpi) {
   switch (imageType) {
     case 0:
       return 2048;
@@ -31,7 +33,7 @@ uint32_t ImageSizeLimit(uint8_t imageType) {
     case 8:
       return 20480;
     default:
-      return kEepromCapacity;
+      return bootsFromSpi ? kImageBufferSize : kEepromCapacity;
   }
 }
 

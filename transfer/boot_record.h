@@ -18,8 +18,10 @@ BootRecord SpiBootRecord(uint8_t imageFlags);
 BootRecord EepromBootRecord(uint8_t imageType, uint8_t imageFlags);
 
 // The largest kind-0 image of this type, checksum included. Types above 8 have no limit of
-// their own: they get the whole EEPROM, which they clear.
-uint32_t ImageSizeLimit(uint8_t imageType);
+// their own: on a chip that keeps its image in the I2C EEPROM they get the whole EEPROM, which
+// they clear; on one that boots from SPI flash, whatever the image buffer holds.
+uint32_t ImageSizeLimit(uint8_t imageType, bool bootsFromSpi);
+inline constexpr uint8_t kLargestTypedImage = 8;  // the last type with a limit of its own
 
 // The bytes set to 0xFF before an EEPROM image is written; types above 8 clear everything.
 uint32_t EepromClearSize(uint8_t imageType);

@@ -122,17 +122,26 @@ WorkerHandle StartFirmwareDownload(DownloadJobRecord& record) {
 
   JobProcedure procedure = nullptr;
   switch (record.kind) {
-    case 0:
+    case 0: {
       job.imageFlags = record.imageFlags;
       job.imageType = record.imageType;
-      if (*loaded > ImageSizeLimit(record.imageType)) {
+      // Where the chip keeps its image decides the job, and for the types above 8 the limit;
+      // the chip is asked only once the file's own checks leave no other refusal.
+      std::optional<bool> spi;
+      const auto bootsFromSpi = [&spi] { return spi ? *spi : *(spi = BootsFromSpi()); };
+      const bool typeLimitKnown = record.imageType <= kLargestTypedImage;
+      if (typeLimitKnown && *loaded > ImageSizeLimit(record.imageType, false)) {
         return Refuse(owner, "Error, The File Size is Over Firmware Maximum Limit!");
       }
       if (!BufferCrcOk(engine.ImageBuffer, job.imageLength)) {
         return Refuse(owner, "File CRC Checksum Error!");
       }
-      procedure = BootsFromSpi() ? SpiImageDownloadJob : EepromImageDownloadJob;
+      if (!typeLimitKnown && *loaded > ImageSizeLimit(record.imageType, bootsFromSpi())) {
+        return Refuse(owner, "Error, The File Size is Over Firmware Maximum Limit!");
+      }
+      procedure = bootsFromSpi() ? SpiImageDownloadJob : EepromImageDownloadJob;
       break;
+    }
     case 1:
       job.page = record.page;
       job.pageFlags = record.pageFlags;

@@ -178,33 +178,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 // Each image type's limit: one byte more is refused, the limit itself reaches the checksum
-// test. Types above 8 may fill the EEPROM and no more.
-class Kind0LimitTest : public DownloadStartTest,
-                       public ::testing::WithParamInterface<std::pair<uint8_t, uint32_t>> {};
+// test. Types above 8 may fill the EEPROM and no more on a chip that keeps its image there;
+// on one that boots from SPI flash they may fill the image buffer (one byte more no longer
+// fits the buffer, so its checksum, taken over what fits, fails).
+struct LimitCase {
+  uint8_t type;
+  bool bootsFromSpi;
+  uint32_t limit;
+};
+
+class Kind0LimitTest : public DownloadStartTest, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(Kind0LimitTest, LimitOfTheImageType) {
-  const auto [type, limit] = GetParam();
-  AddDefaultCamera();
+  const LimitCase& c = GetParam();
+  AddOlderCamera(c.bootsFromSpi, /*withEeprom=*/true);
   OpenSession();
-  transfer::DownloadJobRecord over = DownloadRecord(0, Image("over.bin", limit + 1));
-  over.imageType = type;
+  transfer::DownloadJobRecord over = DownloadRecord(0, Image("over.bin", c.limit + 1));
+  over.imageType = c.type;
   EXPECT_EQ(transfer::StartFirmwareDownload(over), nullptr);
-  transfer::DownloadJobRecord at = DownloadRecord(0, Image("at.bin", limit, false));
-  at.imageType = type;
+  transfer::DownloadJobRecord at = DownloadRecord(0, Image("at.bin", c.limit, false));
+  at.imageType = c.type;
   boxes().Answer({kOk});
   EXPECT_EQ(transfer::StartFirmwareDownload(at), nullptr);
-  EXPECT_EQ(boxes().texts(), (std::vector<std::string>{kOverLimit, kCrc0, kCrc}));
+  const bool wholeBuffer = c.limit == 262144;
+  EXPECT_EQ(boxes().texts(),
+            (std::vector<std::string>{wholeBuffer ? kCrc0 : kOverLimit, kCrc0, kCrc}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, Kind0LimitTest,
-    ::testing::Values(std::pair<uint8_t, uint32_t>{0, 2048}, std::pair<uint8_t, uint32_t>{1, 4096},
-                      std::pair<uint8_t, uint32_t>{2, 4096}, std::pair<uint8_t, uint32_t>{3, 8192},
-                      std::pair<uint8_t, uint32_t>{4, 8192}, std::pair<uint8_t, uint32_t>{5, 16384},
-                      std::pair<uint8_t, uint32_t>{6, 8192}, std::pair<uint8_t, uint32_t>{7, 16384},
-                      std::pair<uint8_t, uint32_t>{8, 20480},
-                      std::pair<uint8_t, uint32_t>{9, 32768},
-                      std::pair<uint8_t, uint32_t>{255, 32768}));
+INSTANTIATE_TEST_SUITE_P(Types, Kind0LimitTest,
+                         ::testing::Values(LimitCase{0, true, 2048}, LimitCase{1, true, 4096},
+                                           LimitCase{2, true, 4096}, LimitCase{3, true, 8192},
+                                           LimitCase{4, true, 8192}, LimitCase{5, true, 16384},
+                                           LimitCase{6, true, 8192}, LimitCase{7, true, 16384},
+                                           LimitCase{8, false, 20480}, LimitCase{9, false, 32768},
+                                           LimitCase{255, false, 32768}, LimitCase{9, true, 262144},
+                                           LimitCase{255, true, 262144}));
 
 TEST_F(DownloadStartTest, WithoutASessionNothingIsRead) {
   AddDefaultCamera();

@@ -44,6 +44,16 @@ std::vector<uint8_t> ExpectedStore(const std::vector<uint8_t>& file,
   return expected;
 }
 
+TEST_F(SpiImageDownloadTest, TypesAbove8TakeImagesLargerThanTheEeprom) {
+  const std::vector<uint8_t> file = ImageFile(Pattern(100000 - 4, 3));
+  DownloadJobRecord record = Record(file);
+  record.imageType = 9;
+  ASSERT_TRUE(RunDownload(record));
+  EXPECT_EQ(Closings(window().Events()), (std::vector<Event>{{DownloadDone, 0}}));
+  const auto& memory = camera_->flash().memory();
+  EXPECT_TRUE(std::equal(file.begin(), file.end(), memory.begin() + 0x5000));
+}
+
 class SpiImageSizeTest : public SpiImageDownloadTest,
                          public ::testing::WithParamInterface<size_t> {};
 
