@@ -25,8 +25,10 @@ inline constexpr uint32_t kIdentifyRetryMs = 1000;
 // One status read (05, one byte, ends the transaction); nothing when the read fails.
 std::optional<uint8_t> ReadFlashStatus(int dev);
 
-// Polls the status until (status & mask) == want, back to back, for at most 3000 ms. A read that
-// fails keeps the last status seen; until one succeeds the flash counts as busy.
+// Polls the status until (status & mask) == want, back to back, for 3000 ms of tick count; when
+// the tick count wraps during the poll, counting restarts from the wrap, so that poll may last
+// up to about 6 s. A read that fails keeps the last status seen; until one succeeds the flash
+// counts as busy.
 bool PollFlashStatus(int dev, uint8_t mask, uint8_t want);
 
 // Sends bytes as data of one piece that ends the transaction; true when the pass-through took it.

@@ -19,7 +19,9 @@ bool PollFlashStatus(int dev, uint8_t mask, uint8_t want) {
   for (;;) {
     const uint32_t now = clock.TickCount();
     if (now < start) {
-      start = now;  // the tick count wrapped: count on from here, keeping what had passed
+      // The tick count wrapped: counting restarts here. What had passed before the wrap is kept
+      // for this round only, so a poll across the wrap may last up to about twice the limit.
+      start = now;
     } else {
       elapsed = now - start;
     }

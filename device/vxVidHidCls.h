@@ -79,7 +79,8 @@ struct SpiFlashInfo {
 
 // Identifies the part by its JEDEC id; an id not in the table is retried for 1000 ms.
 int vxVidHidCls_SPI_Flash_GetInfo(int dev, SpiFlashInfo* info);
-// Each waits (at most 3000 ms) for the status the step should leave.
+// Each polls for the status the step should leave, for 3000 ms of tick count (a poll across
+// the tick count's wrap restarts its count there, so it may then last up to about 6 s).
 int vxVidHidCls_SPI_Flash_WriteEnable(int dev);
 int vxVidHidCls_SPI_Flash_WriteDisable(int dev);
 int vxVidHidCls_SPI_Flash_Protect(int dev);

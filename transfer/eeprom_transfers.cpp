@@ -12,9 +12,10 @@ namespace {
 constexpr uint32_t kLargestTransfer = 62;  // the library takes 64 bytes, two are the offset
 
 // Repeats transfer until it succeeds or kEepromRetryMs have passed since the first attempt.
-// A tick count below the start means it wrapped: counting goes on from there, keeping what had
-// passed. A failed attempt waits 1 ms, so the retries neither spin a core nor stop a virtual
-// clock that only the transfers would move.
+// A tick count below the start means it wrapped: counting restarts there (what had passed
+// before the wrap is kept for that one round only), so retries across the wrap may go on for
+// up to about twice the limit. A failed attempt waits 1 ms, so the retries neither spin a core
+// nor stop a virtual clock that only the transfers would move.
 template <typename Transfer>
 bool Retried(Transfer&& transfer) {
   platform::Clock& clock = *platform::CurrentServices().clock;

@@ -1,6 +1,7 @@
 #pragma once
 // The I2C EEPROM at slave 0xA0 (two-byte offsets, high byte first), each transfer repeated
-// until it succeeds or 3,000 ms have passed on the platform clock.
+// until it succeeds or 3,000 ms of tick count have passed (up to about twice that when the
+// tick count wraps meanwhile: counting then restarts at the wrap).
 
 #include <cstdint>
 
