@@ -110,10 +110,15 @@ int hidreg_I2cBusy(platform::HidDevice* handle) {
 bool hidreg_I2cRead(platform::HidDevice* handle, I2cRequest& request) {
   const uint8_t n = request.subAddressLength;
   const uint8_t m = request.dataLength;
-  // Sized for the extended frame: a camera that has report 0x97 never sees a legacy read.
-  if (6 + n > kDataPayload || m > 39) return false;
+  const bool withSubAddress = n > 0 && (request.flags & kI2cFlagSubAddress);
+  // The extended frame holds the sub-address behind 5 bytes and returns up to 39 data bytes;
+  // the legacy read returns up to 40 after a sub-address write of its own. A request that fits
+  // only the legacy frames goes straight to them.
+  const bool fitsExtended = 6 + n <= kDataPayload && m <= kDataPayload - 1;
+  const bool fitsLegacy = m <= kDataPayload && (!withSubAddress || 3 + n <= kDataPayload);
+  if (!fitsExtended && !fitsLegacy) return false;
 
-  {
+  if (fitsExtended) {
     uint8_t frame[kDataPayload] = {};
     BuildExtendedI2cFrame(kCmdI2cReadExtended, request, false, frame);
     const bool sent = hidreq_SetFeature(handle, kReportExtended, frame, sizeof frame);
@@ -137,7 +142,8 @@ bool hidreg_I2cRead(platform::HidDevice* handle, I2cRequest& request) {
   }
 
   // Legacy firmware: write the sub-address, then a current-address read.
-  if (n > 0 && (request.flags & kI2cFlagSubAddress)) {
+  if (!fitsLegacy) return false;
+  if (withSubAddress) {
     I2cRequest address = request;
     address.dataLength = 0;
     if (!hidreg_I2cWrite(handle, address)) return false;
@@ -151,9 +157,11 @@ bool hidreg_I2cRead(platform::HidDevice* handle, I2cRequest& request) {
 bool hidreg_I2cWrite(platform::HidDevice* handle, const I2cRequest& request) {
   const uint8_t n = request.subAddressLength;
   const uint8_t m = request.dataLength;
-  if (6 + n + m > kDataPayload) return false;
+  // The extended frame has 6 bytes of its own, the legacy one 3.
+  const bool fitsExtended = 6 + n + m <= kDataPayload;
+  if (3 + n + m > kDataPayload) return false;
 
-  {
+  if (fitsExtended) {
     uint8_t frame[kDataPayload] = {};
     BuildExtendedI2cFrame(kCmdI2cWriteExtended, request, true, frame);
     const bool sent = hidreq_SetFeature(handle, kReportExtended, frame, sizeof frame);

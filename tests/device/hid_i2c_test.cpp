@@ -64,6 +64,25 @@ TEST_F(HidI2cTest, ExtendedEepromReadOpensTheGateThenReads) {
       "0x46."));
 }
 
+TEST_F(HidI2cTest, LegacyFramesCarryWhatTheyHoldThoughTheExtendedOnesCannot) {
+  auto camera = AddCamera(WithEeprom(false));
+  Open();
+  // A write of 37 bytes (the offset and 35 data bytes) fills the legacy data report exactly.
+  uint8_t bytes[37] = {0x00, 0x40};
+  for (uint8_t i = 0; i < 35; ++i) bytes[2 + i] = static_cast<uint8_t>(0x80 + i);
+  ASSERT_EQ(vxVidHidCls_I2C_WriteDev(0, 0xA0, sizeof bytes, bytes), S_OK);
+  const std::vector<uint8_t>& eeprom = camera->eeprom()->memory();
+  EXPECT_TRUE(std::equal(bytes + 2, bytes + 37, eeprom.begin() + 0x40));
+  // A read of 40 bytes, the whole data report.
+  const uint8_t offset[2] = {0x00, 0x40};
+  uint8_t data[40] = {};
+  ASSERT_EQ(vxVidHidCls_I2C_Read(0xA0, 2, offset, 40, data), S_OK);
+  EXPECT_TRUE(std::equal(data, data + 40, eeprom.begin() + 0x40));
+  // One byte more fits neither.
+  uint8_t more[41] = {};
+  EXPECT_EQ(vxVidHidCls_I2C_Read(0xA0, 2, offset, 41, more), E_FAIL);
+}
+
 TEST_F(HidI2cTest, OtherSlavesSkipTheGateAndANakDoesNotFallBack) {
   AddCamera(WithEeprom(true));
   Open();
@@ -150,8 +169,8 @@ TEST_F(HidI2cTest, OversizedRequestsAreRefusedWithoutTraffic) {
   AddCamera(WithEeprom(true));
   Open();
   uint8_t big[64] = {};
-  EXPECT_EQ(vxVidHidCls_I2C_Read(0x50, 1, big, 40, big), E_FAIL);  // extended read: at most 39
-  EXPECT_EQ(vxVidHidCls_I2C_WriteDev(0, 0x50, 35, big), E_FAIL);   // 6 + 35 > 40
+  EXPECT_EQ(vxVidHidCls_I2C_Read(0x50, 1, big, 41, big), E_FAIL);  // legacy read: at most 40
+  EXPECT_EQ(vxVidHidCls_I2C_WriteDev(0, 0x50, 38, big), E_FAIL);   // legacy write: 3 + 38 > 40
   EXPECT_EQ(vxVidHidCls_I2C_Read(0x50, 65, big, 1, big), E_FAIL);  // beyond the request record
   EXPECT_TRUE(Frames().empty()) << Describe(Frames());
 }
