@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/lib_trace.h"
+#include "device/spi_flash_commands.h"
 
 bool ReadBootConfig(int dev, BootConfig& config) {
   uint8_t raw[kBootHeaderSize] = {};
@@ -49,6 +50,10 @@ bool WriteUserDataSector(int dev, const BootConfig& config) {
   if (!vxVidHidCls_SPI_Flash_Read(dev, config.sectorAddress, kFlashSectorSize, written.data())) {
     return false;
   }
+  // The erase unprotects the flash; it ends as protected as it began. A status that cannot be
+  // read counts as protected: better one protect too many than firmware left writable.
+  const std::optional<uint8_t> status = ReadFlashStatus(dev);
+  const bool wasProtected = !status || (*status & kStatusProtection) != 0;
   std::memcpy(written.data() + config.offset, config.header, sizeof config.header);
   std::memcpy(written.data() + config.offset + offsetof(UserDataBlock, uvc), &config.uvc,
               sizeof config.uvc);
@@ -57,9 +62,11 @@ bool WriteUserDataSector(int dev, const BootConfig& config) {
   std::vector<uint8_t> readBack(kFlashSectorSize, 0);
   const bool read =
       vxVidHidCls_SPI_Flash_Read(dev, config.sectorAddress, kFlashSectorSize, readBack.data());
-  if (!read || readBack != written) {
-    LibTrace("Write sector data != Read back verifier \n");
+  const bool verified = read && readBack == written;
+  if (!verified) LibTrace("Write sector data != Read back verifier \n");
+  if (wasProtected && !vxVidHidCls_SPI_Flash_SetProtect(dev, 1)) {
+    LibTrace("Protect the flash again after the user data : Fail");
     return false;
   }
-  return true;
+  return verified;
 }

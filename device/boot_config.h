@@ -22,7 +22,8 @@ bool ReadBootConfig(int dev, BootConfig& config);
 
 // Rewrites the user-data sector with config's copies in place and verifies it by reading back.
 // Every byte of the sector outside the block is written back as read; nothing is written when
-// the sector cannot be read first.
+// the sector cannot be read first. A flash that was protected is protected again afterwards
+// (also after a failed verify); false when that fails too.
 bool WriteUserDataSector(int dev, const BootConfig& config);
 
 // The identity record from and to the flash of a generation-2 chip.

@@ -163,6 +163,21 @@ TEST_F(BootConfigTest, WriteRewritesOnlyTheBlockAndReadsBackTheSame) {
   EXPECT_EQ(std::memcmp(&readBack, &info, sizeof info), 0);
 }
 
+TEST_F(BootConfigTest, WriteLeavesTheFlashAsProtectedAsItWas) {
+  for (const uint8_t status : {uint8_t{0x0C}, uint8_t{0x00}}) {
+    auto camera = CameraWith(Header(0x001000, 0x004000, 0x8000));
+    camera->flash().SetStatus(status);
+    Open();
+    DeviceInfo info{};
+    ASSERT_EQ(vxVidHidCls_GetDevInfo(0, &info), 1);
+    std::strcpy(info.string3, "SN0002");
+    ASSERT_EQ(vxVidHidCls_SetDevInfo(0, &info), 1);
+    EXPECT_EQ(camera->flash().status() & 0x0C, status) << "status before: " << int{status};
+    vxVidHidCls_Exit();
+    hid().Unplug("sim-hid:0");
+  }
+}
+
 TEST_F(BootConfigTest, LongAndBlankStringsStayInsideTheirFields) {
   CameraIdentity identity = Identity();
   identity.vendor = std::string(40, 'V');
