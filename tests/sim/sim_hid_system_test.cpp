@@ -96,6 +96,47 @@ TEST_F(SimHidSystemTest, CameraAndDecoysDeclareTheirFeatureCaps) {
   EXPECT_FALSE(ReadChipId(*decoy, id)) << "decoys refuse feature transfers";
 }
 
+TEST_F(SimHidSystemTest, UnplugIsAPowerLoss) {
+  const std::string path = hid_.AddCamera(camera_);
+  SpiFlash& flash = camera_->flash();
+  flash.SetStatus(0x00);
+  const std::vector<uint8_t> before = flash.memory();
+  // A page program left half-sent: write enable, then the opcode, address and two data bytes
+  // with chip select still asserted. The host had also opened the EEPROM gate.
+  const uint8_t enable[1] = {0x06};
+  flash.Send(enable, 1);
+  flash.Deselect();
+  const uint8_t program[6] = {0x02, 0x00, 0x10, 0x00, 0x12, 0x34};
+  flash.Send(program, sizeof program);
+  camera_->chip().RegWrite(0x0006, 1, 0x00);
+
+  hid_.Unplug(path);
+  hid_.Plug(path);
+  EXPECT_EQ(flash.status() & 0x03, 0) << "no write cycle, no write-enable latch";
+  EXPECT_EQ(camera_->chip().RegRead(0x0006, 1), 0x04u) << "the gate is closed again";
+  // The next transaction stands on its own: a read, not data for the old program.
+  const uint8_t read[4] = {0x03, 0x00, 0x10, 0x00};
+  uint8_t data[2] = {};
+  flash.Send(read, sizeof read);
+  flash.Receive(data, sizeof data);
+  flash.Deselect();
+  EXPECT_EQ(data[0], before[0x1000]);
+  EXPECT_EQ(flash.memory(), before) << "the half-sent program never ran";
+}
+
+TEST_F(SimHidSystemTest, UnplugAtATransferTakesThatTransferAndAllAfter) {
+  const std::string path = hid_.AddCamera(camera_);
+  auto device = hid_.Open(path, {.read = true, .write = true});
+  ASSERT_NE(device, nullptr);
+  hid_.UnplugAt(3);
+  uint8_t low = 0;
+  EXPECT_TRUE(ReadChipId(*device, low));  // transfers 1 and 2
+  EXPECT_FALSE(ReadChipId(*device, low));
+  std::vector<std::string> paths;
+  ASSERT_TRUE(hid_.ListInterfaces(paths));
+  EXPECT_TRUE(paths.empty());
+}
+
 TEST_F(SimHidSystemTest, QueryOnlyHandleReadsAttributesButCannotTransfer) {
   const std::string path = hid_.AddCamera(camera_);
   auto device = hid_.Open(path, kQueryOnly);
