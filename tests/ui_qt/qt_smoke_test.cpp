@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <functional>
@@ -20,7 +21,14 @@ namespace {
 
 namespace window = ui::window;
 
-enum : int { kStatus = 1004, kButton = 1001, kRing = 1044, kLink = 1060, kProgress = 1002 };
+enum : int {
+  kStatus = 1004,
+  kButton = 1001,
+  kRing = 1044,
+  kLink = 1060,
+  kProgress = 1002,
+  kDefault = 1000,
+};
 
 window::DialogTemplate SmokeTemplate() {
   using window::ControlKind;
@@ -59,6 +67,10 @@ class Recorder : public window::DialogHandler {
   void OnMessage(window::DialogWindow&, uint32_t, uint32_t wParam, int32_t lParam) override {
     received.push_back(static_cast<int>(wParam) * 1000 + lParam);
   }
+  bool OnCommand(window::DialogWindow&, int controlId) override {
+    commands.push_back(controlId);
+    return true;
+  }
   void OnTimer(window::DialogWindow&, int timerId) override {
     timers.push_back(timerId);
     if (loop != nullptr) loop->quit();
@@ -72,6 +84,7 @@ class Recorder : public window::DialogHandler {
   }
   bool drawRing = false;
   std::function<void(window::DialogWindow&)> onPaint;
+  std::vector<int> commands;
   std::vector<int> received;
   std::vector<int> timers;
   QEventLoop* loop = nullptr;
@@ -131,6 +144,37 @@ TEST(QtWindowLayer, AButtonMovedIntoTheRingShowsOverIt) {
   }
   EXPECT_EQ(red, 0) << "the ring paints over the button";
   EXPECT_EQ(picture.pixelColor(dialog.Widget(kRing)->geometry().topLeft() + QPoint(2, 2)), Qt::red);
+}
+
+// Enter as the user presses it: to the widget with the focus, passed up while ignored.
+void PressEnter(QWidget& window) {
+  QWidget* focused = window.focusWidget() != nullptr ? window.focusWidget() : &window;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(focused, &press);
+}
+
+TEST(QtWindowLayer, EnterClicksTheFocusedPushButtonElseGivesOkToTheHandler) {
+  // A second button that is the default one, as the confirmation's OK is.
+  window::DialogTemplate withDefault = SmokeTemplate();
+  withDefault.controls.push_back({kDefault,
+                                  window::ControlKind::PushButton,
+                                  "OK",
+                                  window::kVisible | window::kDefaultButton,
+                                  {120, 100, 50, 14}});
+  Recorder handler;
+  ui::qt::QtDialog dialog(withDefault, handler, nullptr);
+  dialog.InitialiseAndShow();
+  QApplication::processEvents();
+  dialog.Widget(kButton)->setFocus();
+  PressEnter(dialog);
+  dialog.Widget(kDefault)->setFocus();
+  PressEnter(dialog);
+  dialog.focusWidget()->clearFocus();
+  PressEnter(dialog);  // no focused button: the default one
+  dialog.Show(kDefault, false);
+  PressEnter(dialog);  // no button to click: OK, which this handler takes
+  EXPECT_EQ(handler.commands, (std::vector<int>{kButton, kDefault, kDefault, 1}));
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(QtWindowLayer, PostedMessagesArriveInOrderAndTimersFire) {

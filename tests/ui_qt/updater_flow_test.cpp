@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -108,6 +109,16 @@ void ClickLater(QtDialog& dialog, int controlId) {
   auto* button = qobject_cast<QAbstractButton*>(dialog.Widget(controlId));
   ASSERT_NE(button, nullptr) << "control " << controlId << " is no button";
   QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+// Enter as the user presses it, from the event loop: to the widget with the focus, passed up
+// to the dialog while ignored.
+void PressEnterLater(QtDialog& dialog) {
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    QWidget* focused = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(focused, &press);
+  });
 }
 
 void CloseLater(QtDialog& dialog) {
@@ -496,12 +507,13 @@ TEST_F(UpdaterOnQt, UpdatesTheCameraFromPleaseConnectToUpToDateAfterAReconnect) 
   RunUpdater(en, std::move(steps));
 }
 
-TEST_F(UpdaterOnQt, AFailedUpdateShowsTheUpdateButtonInsideTheRing) {
+TEST_F(UpdaterOnQt, AFailedUpdateShowsTheUpdateButtonInsideTheRingAndEnterClicksIt) {
   // Every page the camera programs comes out with a bit too few: the read-back fails.
   std::string problem;
   const std::optional<sim::FaultSpec> worn = sim::ParseFaultSpec("worn", problem);
   ASSERT_TRUE(worn) << problem;
   sim::ApplyFaults(bench_, {*worn});
+  bool enterWithoutButton = false;
   std::vector<Step> steps = {
       {"the update-available text",
        StatusIs(ui::UpdateAvailableText(ui::kEnglish, kDeviceModel, 0x0105, 0x0102), true),
@@ -523,9 +535,34 @@ TEST_F(UpdaterOnQt, AFailedUpdateShowsTheUpdateButtonInsideTheRing) {
          // The button is seen, not only there: its caption shows over the ring.
          EXPECT_GT(DarkPixelsOver(*main, ui::kUpdateButton), 20) << "the ring hides the button";
          Capture("update_failed");
-         CloseLater(*main);
+         main->Widget(ui::kUpdateButton)->setFocus();
+         PressEnterLater(*main);
        },
        kUpdateTimeoutMs},
+      {"the confirmation, from Enter on the Update button",
+       [] { return Confirmation() != nullptr; },
+       [] {
+         QtDialog& confirmation = *Confirmation();
+         confirmation.Widget(ui::kConfirmCancelButton)->setFocus();
+         PressEnterLater(confirmation);
+       }},
+      {"the confirmation gone, from Enter on its Cancel button",
+       [] { return Confirmation() == nullptr && MainDialog() != nullptr; },
+       [&enterWithoutButton] {
+         QtDialog* main = MainDialog();
+         EXPECT_FALSE(transfer::JobRunning());
+         EXPECT_EQ(main->Text(ui::kRingText), "Firmware Download/Validate Failure.");
+         main->Widget(ui::kUpdateButton)->clearFocus();
+         PressEnterLater(*main);
+         QTimer::singleShot(0, main, [&enterWithoutButton] { enterWithoutButton = true; });
+       }},
+      {"Enter with no button focused", [&enterWithoutButton] { return enterWithoutButton; },
+       [] {
+         QtDialog* main = MainDialog();
+         ASSERT_NE(main, nullptr) << "Enter closed the window";
+         EXPECT_TRUE(Confirmation() == nullptr);
+         CloseLater(*main);
+       }},
   };
   RunUpdater(ui::kEnglish, std::move(steps));
 }

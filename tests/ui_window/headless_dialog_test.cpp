@@ -86,6 +86,23 @@ TEST_F(HeadlessDialogTest, OkAndCancelNobodyTakesEndTheDialog) {
   EXPECT_FALSE(dialog.Click(kCheck));
 }
 
+TEST_F(HeadlessDialogTest, EnterClicksTheFocusedPushButtonBeforeTheDefaultOne) {
+  HeadlessDialog& dialog = Open();
+  handler_.onCommand = [](window::DialogWindow&, int) { return true; };
+  EXPECT_FALSE(dialog.SetFocus(kHiddenButton));  // hidden
+  EXPECT_FALSE(dialog.SetFocus(kStatus));        // a static takes no focus
+  dialog.Show(kHiddenButton, true);
+  ASSERT_TRUE(dialog.SetFocus(kHiddenButton));
+  dialog.PressEnter();
+  ASSERT_TRUE(dialog.SetFocus(kCheck));  // not a push button: the default one's turn
+  dialog.PressEnter();
+  dialog.Click(kHiddenButton);  // a click gives the focus too
+  dialog.Enable(kHiddenButton, false);
+  dialog.PressEnter();  // a disabled button is not clicked
+  EXPECT_EQ(handler_.calls,
+            (Calls{"init", "command 1001", "command 1000", "command 1001", "command 1000"}));
+}
+
 TEST_F(HeadlessDialogTest, TimersFireOnTheVirtualClockAndRestartWhenSetAgain) {
   HeadlessDialog& dialog = Open();
   dialog.SetTimer(1, 100);

@@ -1,12 +1,14 @@
 // The main dialog's set-up and small handlers: the template, what initialisation hides and
-// sets, the browse commands, the link, and the program's single copy.
+// sets, the browse commands, the link, the keyboard, and the program's single copy.
 
 #include <gtest/gtest.h>
 
 #include "tests/support/mutex_holder.h"
 #include "tests/updater/updater_fixture.h"
+#include "transfer/engine.h"
 #include "ui/single_instance.h"
 #include "ui/status_texts.h"
+#include "ui/updater/confirm_dialog_template.h"
 #include "ui/updater/main_dialog_template.h"
 #include "ui/updater/updater_app.h"
 
@@ -109,6 +111,32 @@ TEST_F(MainDialogTest, WithoutAJobEscapeClosesTheWindow) {
   EXPECT_TRUE(window().PressEscape());
   EXPECT_TRUE(window().IsEnded());
   EXPECT_EQ(window().Result(), ui::window::kResultCancel);
+}
+
+TEST_F(MainDialogTest, EnterClicksTheFocusedButtonAndNeverClosesTheWindow) {
+  WriteImage("fw.bin");
+  OpenDialog();
+  ASSERT_TRUE(Visible(ui::kUpdateButton));
+  // The default buttons are the hidden engineering ones: Enter comes as OK, and stays there.
+  EXPECT_TRUE(window().PressEnter());
+  EXPECT_FALSE(window().IsEnded());
+  EXPECT_TRUE(windows().ModalRuns().empty());
+  EXPECT_TRUE(windows().MessageBoxes().empty());
+
+  // On the focused Update button it opens the confirmation; there, on the focused Cancel
+  // button, it cancels rather than taking the default OK.
+  std::optional<int> confirmation;
+  windows().ScriptDialog(ui::kConfirmDialogTemplateId, [&](ui::headless::HeadlessDialog& box) {
+    box.SetFocus(ui::kConfirmCancelButton);
+    box.PressEnter();
+    confirmation = box.Result();
+  });
+  ASSERT_TRUE(window().SetFocus(ui::kUpdateButton));
+  window().PressEnter();
+  EXPECT_EQ(windows().ModalRuns(), std::vector<int>{ui::kConfirmDialogTemplateId});
+  EXPECT_EQ(confirmation, ui::window::kResultCancel);
+  EXPECT_FALSE(transfer::JobRunning());
+  EXPECT_FALSE(window().IsEnded());
 }
 
 ui::WindowSystemFactory CountingFactory(int& made) {

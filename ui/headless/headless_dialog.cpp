@@ -64,12 +64,31 @@ bool HeadlessDialog::Click(int controlId) {
   } else if (control->source.kind != ControlKind::PushButton) {
     return false;
   }
+  focused_ = controlId;
   Command(controlId);
+  return true;
+}
+
+bool HeadlessDialog::SetFocus(int controlId) {
+  const Control* control = Find(controlId);
+  if (IsEnded() || control == nullptr || !control->visible || !control->enabled) return false;
+  const ControlKind kind = control->source.kind;
+  if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox &&
+      kind != ControlKind::Edit) {
+    return false;
+  }
+  focused_ = controlId;
   return true;
 }
 
 bool HeadlessDialog::PressEnter() {
   if (IsEnded()) return false;
+  const Control* focused = Find(focused_);
+  if (focused != nullptr && focused->source.kind == ControlKind::PushButton && focused->visible &&
+      focused->enabled) {
+    Command(focused_);
+    return true;
+  }
   for (const window::ControlTemplate& source : template_.controls) {
     const Control* control = Find(source.id);
     if ((source.style & window::kDefaultButton) != 0 && control->visible && control->enabled) {

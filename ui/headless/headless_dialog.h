@@ -26,9 +26,15 @@ class HeadlessDialog final : public window::DialogWindow {
   HeadlessDialog& operator=(const HeadlessDialog&) = delete;
 
   // --- What a user does. Each returns false when nothing happened. ---
-  // A click on a visible, enabled button or check box (a check box toggles first).
+  // A click on a visible, enabled button or check box (a check box toggles first); the
+  // control takes the focus.
   bool Click(int controlId);
-  // The default button's command (the first visible, enabled one), else OK.
+  // The keyboard focus moves to a visible, enabled button, check box or edit control, as Tab
+  // moves it; false for any other control.
+  bool SetFocus(int controlId);
+  int Focused() const { return focused_; }
+  // Clicks the focused push button when it is still visible and enabled; else gives the
+  // default button's command (the first visible, enabled one), else OK.
   bool PressEnter();
   // Escape and the close box both give Cancel.
   bool PressEscape();
@@ -130,6 +136,7 @@ class HeadlessDialog final : public window::DialogWindow {
   window::PixelSize size_;
   int x_ = 0;
   int y_ = 0;
+  int focused_ = 0;  // the control with the keyboard focus, 0 for none
   bool paintPending_ = false;
   std::optional<int> result_;
 };

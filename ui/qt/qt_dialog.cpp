@@ -277,18 +277,23 @@ void QtDialog::closeEvent(QCloseEvent* event) {
 
 void QtDialog::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter) {
-    for (const auto& [id, control] : controls_) {
-      auto* button = qobject_cast<QPushButton*>(control.widget);
-      if (button != nullptr && button->isDefault() && button->isVisible() && button->isEnabled()) {
-        Command(id);
-        return;
-      }
+  if (!enter) return QDialog::keyPressEvent(event);
+  // A focused push button that is not the default one (and none is auto-default) leaves Enter
+  // to the dialog: it is that button's click, as the desktop's dialog manager makes it.
+  for (const auto& [id, control] : controls_) {
+    auto* button = qobject_cast<QPushButton*>(control.widget);
+    if (button != nullptr && button == focusWidget() && button->isVisible() &&
+        button->isEnabled()) {
+      return Command(id);
     }
-    Command(window::kResultOk);
-    return;
   }
-  QDialog::keyPressEvent(event);
+  for (const auto& [id, control] : controls_) {
+    auto* button = qobject_cast<QPushButton*>(control.widget);
+    if (button != nullptr && button->isDefault() && button->isVisible() && button->isEnabled()) {
+      return Command(id);
+    }
+  }
+  Command(window::kResultOk);
 }
 
 void QtDialog::paintEvent(QPaintEvent* event) {

@@ -123,6 +123,9 @@ bool CTarn_Download_OnlyDlg::OnCommand(window::DialogWindow& window, int control
   (void)window;
   switch (controlId) {
     case window::kResultOk:
+      // The window has no OK button: this is Enter with no push button to click, and Enter is
+      // no way to end the tool.
+      return true;
     case window::kResultCancel:
       return RefuseCloseWhileJobRuns();
     case kBrowseFirmware:

@@ -15,9 +15,11 @@ class DialogHandler {
   // Once, after the controls exist and before the dialog is shown.
   virtual void OnInitDialog(DialogWindow& window) = 0;
 
-  // A button click, and the commands OK (1) and Cancel (2): Enter gives the default button's
-  // command, Escape and the close box give Cancel. Returns whether the handler took it; a
-  // command 1 or 2 nobody takes ends the dialog with that command as its result.
+  // A button click, and the commands OK (1) and Cancel (2). Enter clicks the focused push
+  // button, else gives the default button's command (when it is visible and enabled), else
+  // OK; Escape and the close box give Cancel. Returns whether the handler took it; a command
+  // 1 or 2 nobody takes ends the dialog with that command as its result, so a dialog that
+  // Enter must not end takes OK.
   virtual bool OnCommand(DialogWindow& window, int controlId) {
     (void)window;
     (void)controlId;
