@@ -10,12 +10,19 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSize>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 #include <thread>
 
 #include "ui/qt/qt_dialog.h"
 #include "ui/text_table_a.h"
+
+// Sizes in failure messages as a reader writes them.
+void PrintTo(const QSize& size, std::ostream* out) {
+  *out << size.width() << "x" << size.height();
+}
 
 namespace {
 
@@ -144,6 +151,25 @@ TEST(QtWindowLayer, AButtonMovedIntoTheRingShowsOverIt) {
   }
   EXPECT_EQ(red, 0) << "the ring paints over the button";
   EXPECT_EQ(picture.pixelColor(dialog.Widget(kRing)->geometry().topLeft() + QPoint(2, 2)), Qt::red);
+}
+
+TEST(QtWindowLayer, TheSizeGivenBeforeShowingIsKeptAndTheUserCannotChangeIt) {
+  // The offscreen platform, like most, knows its frame before a window is shown.
+  Recorder handler;
+  ui::qt::QtDialog dialog(SmokeTemplate(), handler, nullptr);
+  dialog.Resize({300, 200});  // as the first detection pass does, before showing
+  const QSize client = dialog.size();
+  dialog.InitialiseAndShow();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.frameGeometry().size(), QSize(300, 200));
+  EXPECT_EQ(dialog.Size(), (window::PixelSize{300, 200}));
+  dialog.Resize({300, 200});  // a later pass with the same layout
+  EXPECT_EQ(dialog.size(), client);
+  EXPECT_EQ(dialog.minimumSize(), client);
+  EXPECT_EQ(dialog.maximumSize(), client);
+  dialog.Resize({400, 320});  // another layout: fixed again at its size
+  EXPECT_EQ(dialog.Size(), (window::PixelSize{400, 320}));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }
 
 // Enter as the user presses it: to the widget with the focus, passed up while ignored.

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSize>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,11 @@
 #include "ui/updater/interface_data.h"
 #include "ui/updater/main_dialog_template.h"
 #include "ui/updater/updater_app.h"
+
+// Sizes in failure messages as a reader writes them.
+void PrintTo(const QSize& size, std::ostream* out) {
+  *out << size.width() << "x" << size.height();
+}
 
 namespace {
 
@@ -426,10 +433,18 @@ TEST_F(UpdaterOnQt, UpdatesTheCameraFromPleaseConnectToUpToDateAfterAReconnect) 
   const ui::Language en = ui::kEnglish;
   bench_.hid().Unplug(bench_.cameraPath());  // the first pass finds no camera
   int dotsMidway = 0;
+  QSize firstPassSize;
   std::vector<Step> steps = {
       {"the please-connect text", StatusIs(ui::PleaseConnectText(en, kModel), false),
        [&] {
          Capture("please_connect");
+         // The first pass laid the window out before it was shown: that is the size it shows
+         // at, and the user cannot change it.
+         QtDialog* main = MainDialog();
+         firstPassSize = main->size();
+         EXPECT_EQ(main->Size(), (window::PixelSize{460, 170}));
+         EXPECT_EQ(main->minimumSize(), firstPassSize);
+         EXPECT_EQ(main->maximumSize(), firstPassSize);
          ClickCameraButton("Plug");
        }},
       {"the update-available text with the Update button",
@@ -437,6 +452,7 @@ TEST_F(UpdaterOnQt, UpdatesTheCameraFromPleaseConnectToUpToDateAfterAReconnect) 
        [&] {
          Capture("update_available");
          QtDialog* main = MainDialog();
+         EXPECT_EQ(main->size(), firstPassSize) << "the window changed size after the first pass";
          EXPECT_TRUE(main->IsEnabled(ui::kUpdateButton));
          ClickLater(*main, ui::kUpdateButton);
        }},

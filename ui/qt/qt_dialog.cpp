@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 
 #include "ui/qt/qt_conversions.h"
@@ -144,7 +145,18 @@ QtDialog::QtDialog(const window::DialogTemplate& dialog, window::DialogHandler& 
   for (const int id : window::StackingOrder(template_)) controls_[id].widget->raise();
   const window::PixelRect client =
       window::DialogUnitsToPixels({0, 0, template_.width, template_.height}, metrics_);
-  resize(client.width, client.height);
+  frame_ = FrameKnownBeforeShowing();
+  // Neither frame kind has a sizing border: the window keeps the size its layout gives it.
+  setFixedSize(client.width, client.height);
+}
+
+QMargins QtDialog::FrameKnownBeforeShowing() {
+  // The native window exists from here on; most platforms know the frame they will draw
+  // around it before it is shown. A window manager that tells its frame only once the window
+  // is mapped (X11) leaves it unknown, and the frame is then not counted at all.
+  create();
+  const QWindow* native = windowHandle();
+  return native != nullptr ? native->frameMargins() : QMargins();
 }
 
 QtDialog::~QtDialog() = default;
@@ -410,9 +422,11 @@ std::string QtDialog::Title() const {
 }
 
 void QtDialog::Resize(const window::PixelSize& size) {
-  // The size given is the outer one; Qt sizes the client area.
-  const QSize frame = frameGeometry().size() - geometry().size();
-  resize(size.width - frame.width(), size.height - frame.height());
+  // The size given is the outer one; Qt sizes the client area. The frame counted is always the
+  // one known before the window was shown, so the first layout, made before showing, gives
+  // the same client size as every later one of the same size: the window never jumps.
+  setFixedSize(size.width - frame_.left() - frame_.right(),
+               size.height - frame_.top() - frame_.bottom());
 }
 
 void QtDialog::MoveTo(int x, int y) {
@@ -420,8 +434,7 @@ void QtDialog::MoveTo(int x, int y) {
 }
 
 window::PixelSize QtDialog::Size() const {
-  const QSize size = frameGeometry().size();
-  return {size.width(), size.height()};
+  return {width() + frame_.left() + frame_.right(), height() + frame_.top() + frame_.bottom()};
 }
 
 double QtDialog::ScaleFactor() const {

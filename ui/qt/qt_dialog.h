@@ -3,6 +3,7 @@
 // template rectangle mapped from dialog units with the dialog font's measures.
 
 #include <QDialog>
+#include <QMargins>
 #include <map>
 #include <string>
 
@@ -47,6 +48,7 @@ class QtDialog final : public QDialog, public window::DialogWindow {
   void SetWindowIcon(const std::vector<window::Picture>& sizes) override;
   void SetTitle(std::string_view title) override;
   std::string Title() const override;
+  // The outer size, of the client area and the frame known before the window was shown.
   void Resize(const window::PixelSize& size) override;
   void MoveTo(int x, int y) override;
   window::PixelSize Size() const override;
@@ -77,6 +79,7 @@ class QtDialog final : public QDialog, public window::DialogWindow {
     std::string markup;  // a link control's text as set
   };
 
+  QMargins FrameKnownBeforeShowing();
   void CreateControl(const window::ControlTemplate& source);
   void Command(int controlId);
   Control* Find(int controlId);
@@ -86,6 +89,7 @@ class QtDialog final : public QDialog, public window::DialogWindow {
   window::DialogHandler& handler_;
   window::FontMetrics metrics_;
   std::map<int, Control> controls_;
+  QMargins frame_;  // counted in the outer size
   std::map<int, QTimer*> timers_;
   bool ended_ = false;
   int result_ = -1;
