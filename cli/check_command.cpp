@@ -118,8 +118,8 @@ void RunCheck(CommandContext& context, const CheckArguments& arguments) {
     if (status) std::fprintf(context.out, "status: %s\n", status->c_str());
   }
   if (!result.image.ok) {
-    std::fprintf(context.err, "tavelin-fw: check: %s fails its checks\n",
-                 result.image.path.c_str());
+    std::fprintf(context.err, "tavelin-fw: check: %s\n",
+                 DescribeImageProblem(result.image).c_str());
   } else if (result.camera.status != CameraStatus::Read &&
              result.camera.status != CameraStatus::NoCamera) {
     // A missing camera was reported when the session found none.

@@ -30,12 +30,16 @@ std::string HexAddress(uint32_t value) {
   return text;
 }
 
-// Reads the prefix the download would load; false with the reason when the file is unusable.
+// Reads the prefix the download would load; false with the reason when the file is unusable,
+// in the system's own words where it gave some.
 bool ReadPrefix(ImageFileReport& report, std::vector<uint8_t>& prefix, std::string& problem) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(report.path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    problem = "cannot open: no such file";
+  if (!ec && !std::filesystem::exists(status)) {
+    ec = std::make_error_code(std::errc::no_such_file_or_directory);
+  }
+  if (ec) {
+    problem = "cannot open: " + ec.message();
     return false;
   }
   if (!std::filesystem::is_regular_file(status)) {
@@ -126,6 +130,7 @@ ImageFileReport CheckImageFile(const std::string& path) {
   std::string problem;
   if (!ReadPrefix(report, prefix, problem)) {
     report.checks.push_back({"size", false, problem});
+    report.openProblem = problem;
     return report;
   }
   const size_t payloadStart = std::min<size_t>(prefix.size(), transfer::kImageChecksumSize);
@@ -243,6 +248,11 @@ std::string DescribeOutcome(const ui::OutcomeDecision& d) {
   }
   return "this image is not for this camera: its product id " + Hex16(d.imagePid) +
          " is not one a " + ModelName(d) + " takes (" + AcceptedIds(d.kind) + ")";
+}
+
+std::string DescribeImageProblem(const ImageFileReport& image) {
+  if (!image.openProblem.empty()) return "the image " + image.path + ": " + image.openProblem;
+  return "the image " + image.path + " fails its checks";
 }
 
 std::string DescribeCameraProblem(const CameraReading& camera) {

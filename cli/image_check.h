@@ -33,6 +33,7 @@ struct ImageFileReport {
   int layout = 0;                            // of the boot header, once it has the magic
   std::vector<ImageCheckItem> checks;        // size, crc-32, boot header, layout
   bool ok = false;                           // every check passed
+  std::string openProblem;                   // why the file could not be read, if it could not
   ui::ImageIdentity identity;                // as the device detection reads it
 };
 
@@ -74,6 +75,9 @@ CheckResult CheckImage(const std::string& path, CommandContext& context);
 
 // Plain-text lines of one sentence each for the outcome and for a refusal.
 std::string DescribeOutcome(const ui::OutcomeDecision& decision);
+// "the image PATH: cannot open: No such file or directory", or "the image PATH fails its
+// checks".
+std::string DescribeImageProblem(const ImageFileReport& image);
 std::string DescribeCameraProblem(const CameraReading& camera);
 
 }  // namespace cli

@@ -26,7 +26,8 @@ struct UpdateOptions {
 struct UpdateReport {
   std::string outcome;  // of the check
   int exitCode = kExitOk;
-  std::string message;  // one line: what happened, or why not
+  std::string message;        // one line: what happened, or why not
+  bool messageShown = false;  // the session said it already (no camera)
   std::optional<ui::OutcomeDecision> decision;
   std::optional<JobResult> job;
   std::optional<uint16_t> newVersion;
@@ -67,8 +68,9 @@ UpdateReport Update(CommandContext& context, const UpdateOptions& options) {
   if (!check.decision) {
     report.exitCode = check.exitCode;
     report.outcome = "not-checked";
-    report.message = check.image.ok ? DescribeCameraProblem(check.camera)
-                                    : "the image fails its checks: " + options.image;
+    report.message =
+        check.image.ok ? DescribeCameraProblem(check.camera) : DescribeImageProblem(check.image);
+    report.messageShown = check.camera.status == CameraStatus::NoCamera;
     return report;
   }
   const ui::OutcomeDecision& decision = *check.decision;
@@ -151,7 +153,7 @@ void RunUpdate(CommandContext& context, const UpdateOptions& options) {
   const UpdateReport report = Update(context, options);
   if (options.json) {
     PrintJson(report, context.out);
-  } else {
+  } else if (!report.messageShown) {
     std::FILE* stream = report.exitCode == kExitOk ? context.out : context.err;
     std::fprintf(stream, "%s%s\n",
                  report.exitCode == kExitOk ? "" : "tavelin-fw: ", report.message.c_str());

@@ -176,7 +176,11 @@ TEST_F(CheckCommandTest, ImagesThatFailTheirChecksAreRefused) {
   }
   const ToolRun missing = RunTool("--simulate check " + directory_ + "/none.bin");
   EXPECT_EQ(missing.exitCode, 4) << missing.out;
-  EXPECT_TRUE(Has(missing.out, "size: FAILED, cannot open: no such file")) << missing.out;
+  EXPECT_TRUE(Has(missing.out, "size: FAILED, cannot open: No such file or directory"))
+      << missing.out;
+  EXPECT_TRUE(Has(missing.out, "tavelin-fw: check: the image " + directory_ +
+                                   "/none.bin: cannot open: No such file or directory"))
+      << missing.out;
 }
 
 TEST_F(CheckCommandTest, TheCameraSideComesFromItsFlash) {
