@@ -1,10 +1,18 @@
 #include "cli/no_camera_report.h"
 
+#include "device/library_state.h"
+#include "device/session_info.h"
 #include "platform/services.h"
 
 namespace cli {
 
 std::string NoCameraMessage() {
+  if (InitFoundMutexHeld()) {
+    return "the camera is busy: another program holds the camera library's lock (\"" +
+           std::string(kLibraryMutexName) +
+           "\") and did not let go within a second; close the other camera program (another "
+           "updater?) and try again";
+  }
   const platform::HidSystem* hid = platform::CurrentServices().hid;
   const platform::HidOpenFailure failure =
       hid != nullptr ? hid->LastOpenFailure() : platform::HidOpenFailure{};
@@ -17,7 +25,7 @@ std::string NoCameraMessage() {
 
 void ReportNoCamera(CommandContext& context) {
   std::fprintf(context.err, "tavelin-fw: %s\n", NoCameraMessage().c_str());
-  context.exitCode = kExitNoCamera;
+  context.exitCode = InitFoundMutexHeld() ? kExitFailure : kExitNoCamera;
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #pragma once
-// What the tool says when the library found no camera: that none is there, or, when the
-// system refused this user a camera's interface, that access was denied and how to grant it.
+// What the tool says when the library found no camera: that none is there; when the system
+// refused this user a camera's interface, that access was denied and how to grant it; when
+// another program kept the camera library's lock, that the camera is busy.
 
 #include <string>
 
@@ -12,7 +13,8 @@ namespace cli {
 // do. Asks the HID system of the services in force, so it is right just after a discovery.
 std::string NoCameraMessage();
 
-// Prints "tavelin-fw: " and NoCameraMessage() on stderr and sets kExitNoCamera.
+// Prints "tavelin-fw: " and NoCameraMessage() on stderr and sets kExitNoCamera (kExitFailure
+// for a camera that is there but busy).
 void ReportNoCamera(CommandContext& context);
 
 }  // namespace cli

@@ -114,6 +114,7 @@ bool hidreq_Init() {
   lib.kind = DeviceKind::Hid;
   if (!CreateLibraryMutex() || !WaitLibraryMutex(1000)) {
     LibTrace("[%s] mutex time-out ", "hidreq_Init");
+    lib.initFoundMutexHeld = true;
     hidreq_CloseAll(lib.hid);
     lib.mutex.reset();
     lib.kind = DeviceKind::None;

@@ -54,6 +54,8 @@ struct LibraryState {
   std::array<DeviceSlot, kMaxDevices> slots;
   // The platform's per-thread session set-up is entered once by init and left by exit.
   bool sessionThreadEntered = false;
+  // The last init found a camera's transport but could not have the library mutex.
+  bool initFoundMutexHeld = false;
 };
 
 LibraryState& Library();

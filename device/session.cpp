@@ -42,6 +42,7 @@ void LeaveSessionThread() {
 int vxVidHidCls_Init() {
   LibTrace("LibBuildTime%s %s ", __DATE__, __TIME__);
   if (Library().kind != DeviceKind::None) vxVidHidCls_Exit();
+  Library().initFoundMutexHeld = false;
   EnterSessionThread();
   for (const Discovery& discovery : kDiscoveries) {
     if (discovery.run()) {

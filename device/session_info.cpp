@@ -84,3 +84,7 @@ std::string SlotDevicePath(int dev) {
   const auto* end = std::find(std::begin(slot->devicePath), std::end(slot->devicePath), u'\0');
   return platform::Utf8FromUtf16(std::u16string_view(slot->devicePath, end - slot->devicePath));
 }
+
+bool InitFoundMutexHeld() {
+  return Library().initFoundMutexHeld;
+}

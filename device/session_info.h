@@ -24,3 +24,7 @@ uint32_t SlotSubtype(int dev);
 
 // Kind VideoClass: the slot's device path (UTF-8); empty for the other kinds.
 std::string SlotDevicePath(int dev);
+
+// Whether the last init gave up on a camera because another program held the library mutex
+// ("Vexor VideoClass HidClass Library") for longer than it waits.
+bool InitFoundMutexHeld();

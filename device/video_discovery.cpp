@@ -195,6 +195,7 @@ bool EnumVideoDevice() {
   if (!CreateLibraryMutex()) return false;
   if (!WaitLibraryMutex(kMutexWaitMs)) {
     lib.mutex.reset();  // another process holds it: nothing is listed and nothing kept
+    lib.initFoundMutexHeld = true;
     return false;
   }
 

@@ -66,6 +66,33 @@ TEST_F(UpdateCommandTest, ImagesThatAreNotForThisCameraAreRefused) {
   EXPECT_EQ(RunTool(Camera() + "update " + bad + " --yes").exitCode, 4);
 }
 
+TEST_F(UpdateCommandTest, AnImageThatCannotBeOpenedSaysWhy) {
+  const ToolRun run = RunTool(Camera() + "update " + directory_ + "/missing.bin --yes");
+  EXPECT_EQ(run.exitCode, 4) << run.out;
+  EXPECT_TRUE(Has(run.out, "tavelin-fw: the image " + directory_ +
+                               "/missing.bin: cannot open: No such file or directory"))
+      << run.out;
+  EXPECT_FALSE(Has(run.out, "fails its checks")) << run.out;
+}
+
+TEST_F(UpdateCommandTest, SimulatedFaultsShowAsTheUserWouldMeetThem) {
+  ASSERT_EQ(RunTool(Camera() + "info").exitCode, 0);
+  const std::vector<uint8_t> before = ReadFile(flash_);
+
+  const ToolRun bad = RunTool(Camera() + "--sim-fault fail:zero update " + image_ + " --yes");
+  EXPECT_EQ(bad.exitCode, 64) << bad.out;
+  EXPECT_TRUE(Has(bad.out, "\"fail:zero\"")) << bad.out;
+
+  const ToolRun busy = RunTool(Camera() + "--sim-fault mutex-held update " + image_ + " --yes");
+  EXPECT_EQ(busy.exitCode, 1) << busy.out;
+  EXPECT_TRUE(Has(busy.out, "the camera is busy: another program holds")) << busy.out;
+
+  const ToolRun noId = RunTool(Camera() + "--sim-fault no-flash-id update " + image_ + " --yes");
+  EXPECT_EQ(noId.exitCode, 1) << noId.out;
+  EXPECT_TRUE(Has(noId.out, "identify failed")) << noId.out;
+  EXPECT_EQ(ReadFile(flash_), before) << "nothing erased";
+}
+
 TEST_F(UpdateCommandTest, JsonNamesTheClosingEvent) {
   const ToolRun run = RunTool(Camera() + "update " + image_ + " --yes --json");
   ASSERT_EQ(run.exitCode, 0) << run.out;
