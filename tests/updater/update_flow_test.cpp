@@ -1,15 +1,18 @@
 // The update from the Update button to the completion text on the simulated camera: the
 // confirmation, the progress arrangement, what ends up in the flash, the failure and refusal
-// texts with the way back, the closing refused while a job runs, and the postponed pass.
+// texts with the way back, a camera that changed before OK, the closing refused while a job
+// runs, and the postponed pass.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "tests/updater/updater_fixture.h"
 #include "transfer/engine.h"
 #include "transfer/image_builder.h"
 #include "ui/status_texts.h"
+#include "ui/updater/confirm_dialog_template.h"
 #include "ui/updater/main_dialog_template.h"
 
 namespace updater_testing {
@@ -200,6 +203,87 @@ TEST_F(UpdateFlowTest, TheCompletionTextIsInTheUsersLanguage) {
   FinishJob();
   EXPECT_EQ(Text(ui::kRingText), ui::CompletionText(ui::kJapanese, 0x0105, "TAVELIN Q2 "));
 }
+
+// What changes while the confirmation is open, found by a detection pass before OK.
+enum class Change { AnotherModel, ImageForAnotherModel, UpToDate, OlderChipFamily };
+
+struct ChangeCase {
+  Change change;
+  const char* name;
+};
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ChangeBeforeOkTest : public UpdaterTest, public ::testing::WithParamInterface<ChangeCase> {
+ protected:
+  void MakeChange(Change change) {
+    switch (change) {
+      case Change::AnotherModel:
+        SetCameraIdentity(0x0102, 0x8025);  // a TAVELIN Q
+        break;
+      case Change::ImageForAnotherModel:
+        WriteImage("fw.bin", {0x0105, 0x8021});
+        break;
+      case Change::UpToDate:
+        SetCameraIdentity(0x0200, 3);
+        break;
+      case Change::OlderChipFamily:
+        bench().camera()->chip().SetRegister(0x0000, 0x42);
+        break;
+    }
+  }
+  std::string LatestPassText(Change change) const {
+    switch (change) {
+      case Change::AnotherModel:
+      case Change::ImageForAnotherModel:
+        return ui::OtherModelText(ui::kEnglish, "TAVELIN Q2");
+      case Change::UpToDate:
+        return ui::UpToDateText(ui::kEnglish, "TAVELIN Q2 ", 0x0200);
+      case Change::OlderChipFamily:
+        break;
+    }
+    return ui::PleaseConnectText(ui::kEnglish, "TAVELIN Q2");
+  }
+};
+
+TEST_P(ChangeBeforeOkTest, OkWritesNothingAndSaysSo) {
+  const Change change = GetParam().change;
+  WriteImage("fw.bin");
+  OpenDialog();
+  ASSERT_TRUE(Visible(ui::kUpdateButton));
+  bool stillOpenAtOk = false;
+  std::vector<uint8_t> before;
+  windows().ScriptDialog(ui::kConfirmDialogTemplateId, [&](ui::headless::HeadlessDialog& box) {
+    MakeChange(change);
+    DeviceChangeAndWait();
+    before = bench().camera()->flash().memory();
+    stillOpenAtOk = box.Click(ui::kConfirmOkButton);
+  });
+  ASSERT_TRUE(window().Click(ui::kUpdateButton));
+  ASSERT_TRUE(stillOpenAtOk);
+  EXPECT_FALSE(transfer::JobRunning());
+  ASSERT_EQ(windows().MessageBoxes().size(), 1u);
+  EXPECT_EQ(windows().MessageBoxes()[0].caption, "TAVELIN Firmware Update Tool");
+  EXPECT_EQ(windows().MessageBoxes()[0].text,
+            "The camera has changed since the update was confirmed: the firmware file is no "
+            "update for the camera connected now. Nothing was written.");
+  // The window goes on showing what the latest pass found.
+  EXPECT_EQ(Text(ui::kStatusText), LatestPassText(change));
+  EXPECT_TRUE(Visible(ui::kStatusText));
+  EXPECT_FALSE(Visible(ui::kRingSurface));
+  EXPECT_FALSE(Visible(ui::kUpdateButton));
+  FinishJob();
+  EXPECT_EQ(bench().camera()->flash().memory(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeBeforeOkTest,
+    ::testing::Values(ChangeCase{Change::AnotherModel, "AnotherModel"},
+                      ChangeCase{Change::ImageForAnotherModel, "ImageForAnotherModel"},
+                      ChangeCase{Change::UpToDate, "UpToDate"},
+                      ChangeCase{Change::OlderChipFamily, "OlderChipFamily"}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 class VideoFaceFlowTest : public UpdaterTest,
                           public ::testing::WithParamInterface<sim::CameraFace> {

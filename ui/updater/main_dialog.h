@@ -53,7 +53,8 @@ class CTarn_Download_OnlyDlg final : public window::DialogHandler {
   void RunDetectionPass();
   // Reads the camera's identity record into the dialog's members.
   bool ReadCameraIdentity();
-  // Checks the image and hands it to the engine (the confirmation's OK calls it).
+  // Checks that the latest detection pass still offers the update, checks the image and
+  // hands it to the engine (the confirmation's OK calls it).
   void StartUpdate();
   // The reaction to one transfer event; always 1.
   int OnTransferEvent(uint32_t code, int32_t value);
@@ -83,6 +84,9 @@ class CTarn_Download_OnlyDlg final : public window::DialogHandler {
   void ShowStatusArrangement();
   void ShowOtherModel();
   void ShowUpdateStopped(const std::string& reason);
+  // Whether the camera and the image of the latest detection pass make an update: a camera of
+  // the supported layout whose model takes the image and is offered its version.
+  bool LatestPassOffersUpdate() const;
   // Tells the user why the update cannot start, in a message box and under the ring.
   void RefuseUpdate(const char* reason);
   void SuccessSequence();

@@ -11,6 +11,7 @@
 #include "ui/build_switches.h"
 #include "ui/status_texts.h"
 #include "ui/text_table_a.h"
+#include "ui/update_outcome.h"
 #include "ui/updater/interface_data.h"
 #include "ui/updater/main_dialog.h"
 #include "ui/updater/main_dialog_template.h"
@@ -21,6 +22,9 @@ namespace ui {
 namespace {
 
 constexpr const char* kFailureText = "Firmware Download/Validate Failure.";
+constexpr const char* kCameraChanged =
+    "The camera has changed since the update was confirmed: the firmware file is no update for "
+    "the camera connected now. Nothing was written.";
 
 // Events 1, 3, 5 and 6 up to this value are the header's and boot record's small writes; they
 // never move or re-range the progress.
@@ -44,6 +48,11 @@ int PercentOf(int32_t value, int totalBytes) {
 
 void CTarn_Download_OnlyDlg::StartUpdate() {
   if (window_ == nullptr) return;
+  // The confirmation stays open across device changes, and a pass that ran meanwhile may have
+  // found another model, an image its model does not take, or no camera it can update. Only
+  // what the latest pass offers is written; otherwise the window goes on showing what that
+  // pass found.
+  if (!LatestPassOffersUpdate()) return Notify(kToolCaption, kCameraChanged, true);
   window::DialogWindow& window = *window_;
   transfer::DownloadJobRecord record{};
   record.bootHeader[0] = kBootMagic0;
@@ -112,6 +121,13 @@ void CTarn_Download_OnlyDlg::StartUpdate() {
     return;
   }
   PushTexts();
+}
+
+bool CTarn_Download_OnlyDlg::LatestPassOffersUpdate() const {
+  const InterfaceData& data = Interface();
+  return sessionOpen_ != 0 && chipVariant_ == 1 &&
+         ModelAcceptsImage(data.modelKind, data.imagePid) &&
+         UpdateOffered(deviceFwVersion_, data.imageFwVersion);
 }
 
 void CTarn_Download_OnlyDlg::RefuseUpdate(const char* reason) {
