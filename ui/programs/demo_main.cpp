@@ -16,17 +16,17 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/services.h"
 #include "sim/factory_contents.h"
+#include "sim/fault_spec.h"
 #include "sim/sim_bench.h"
 #include "transfer/engine.h"
 #include "transfer/image_builder.h"
-#include "ui/language.h"
+#include "ui/programs/demo_options.h"
 #include "ui/programs/paced_hid_system.h"
 #include "ui/programs/simulated_camera_window.h"
 #include "ui/qt/qt_application.h"
@@ -41,42 +41,18 @@ constexpr const char* kImageName = "tavelin-q2-0105.bin";
 constexpr int kExitUsage = 64;
 
 constexpr const char* kUsage =
-    "usage: tavelin-fwupdate-demo [--lang CODE] [Qt options]\n"
+    "usage: tavelin-fwupdate-demo [--lang CODE] [--sim-fault SPEC]... [Qt options]\n"
     "The firmware-update tool on a built-in simulated TAVELIN Q2 (firmware 0x0102), with the\n"
     "image tavelin-q2-0105.bin (firmware 0x0105) beside it. The \"Simulated camera\" window\n"
     "unplugs and plugs the camera and puts other firmware into it.\n"
-    "  --lang CODE   the texts' language: en, fr, de, ja, it or nl (default: the locale's)\n"
-    "  --help        this text\n";
+    "  --lang CODE       the texts' language: en, fr, de, ja, it or nl (default: the locale's)\n"
+    "  --sim-fault SPEC  repeatable: make the camera misbehave, as tavelin-fw --sim-fault does:\n"
+    "                    %s\n"
+    "                    (N counts the camera's requests from 1, from the demo's start)\n"
+    "  --help            this text\n";
 
-struct DemoOptions {
-  bool help = false;
-  std::optional<ui::Language> language;
-  std::string problem;  // a bad command line
-};
-
-// Takes the demo's own options out of argv and leaves the rest for Qt.
-DemoOptions TakeDemoOptions(int& argc, char** argv) {
-  DemoOptions options;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--lang") {
-      if (i + 1 == argc) {
-        options.problem = "--lang needs a language code";
-      } else {
-        options.language = ui::LanguageFromCode(argv[++i]);
-      }
-    } else if (argument.rfind("--lang=", 0) == 0) {
-      options.language = ui::LanguageFromCode(argument.substr(7));
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
-  argv[argc] = nullptr;
-  return options;
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, kUsage, sim::kFaultSpecForms);
 }
 
 // A fresh directory under the system's temporary one, removed with everything in it.
@@ -162,13 +138,14 @@ bool WriteDemoImage(const std::string& path, std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const DemoOptions options = TakeDemoOptions(argc, argv);
+  const ui::demo::DemoOptions options = ui::demo::TakeDemoOptions(argc, argv);
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    PrintUsage(stdout);
     return 0;
   }
   if (!options.problem.empty()) {
-    std::fprintf(stderr, "tavelin-fwupdate-demo: %s\n%s", options.problem.c_str(), kUsage);
+    std::fprintf(stderr, "tavelin-fwupdate-demo: %s\n", options.problem.c_str());
+    PrintUsage(stderr);
     return kExitUsage;
   }
 
@@ -192,7 +169,11 @@ int main(int argc, char** argv) {
   // without sleeping). The pacing in front of it is real time.
   sim::SimBench::Options benchOptions;
   benchOptions.latencyMs = 1;
+  // A held library mutex is chosen with the bench; the other faults go into it once made, so
+  // that the requests a fault counts are the camera's own from the demo's start.
+  benchOptions.mutexHeldElsewhere = sim::HoldsMutex(options.faults);
   sim::SimBench bench(benchOptions);
+  sim::ApplyFaults(bench, options.faults);
   ui::demo::PacedHidSystem paced(bench.hid(), kPausePerTransfer);
   platform::Services services = platform::CurrentServices();
   services.hid = &paced;
