@@ -21,6 +21,7 @@ void InstallServices(const Services& services) {
   Services next = services;
   if (next.clock == nullptr) next.clock = current.clock;
   if (next.mutexes == nullptr) next.mutexes = current.mutexes;
+  if (next.sessionMutexes == nullptr) next.sessionMutexes = current.sessionMutexes;
   current = std::move(next);
 }
 

@@ -19,7 +19,12 @@ using TraceSink = std::function<void(std::string_view line)>;
 
 struct Services {
   Clock* clock = nullptr;
+  // The camera library's mutexes: shared by every process that uses the camera, whichever user
+  // runs it, where the system allows.
   NamedMutexFactory* mutexes = nullptr;
+  // Mutexes shared only within the user's logon session (the tool's single-instance lock).
+  // Null: none can be had, the tool runs without.
+  NamedMutexFactory* sessionMutexes = nullptr;
   HidSystem* hid = nullptr;      // null: this build has no HID backend, no interface is listed
   VideoSystem* video = nullptr;  // null: no video devices are listed
   TraceSink trace;               // empty: trace lines are discarded
@@ -30,10 +35,10 @@ struct Services {
   std::function<void()> sessionThreadLeave;
 };
 
-// The services in force. Never has a null clock or mutex factory.
+// The services in force. Never has a null clock or library mutex factory.
 const Services& CurrentServices();
 
-// Replaces the services; null clock or mutex factory keep the current ones. Not thread-safe:
+// Replaces the services; a null clock or mutex factory keeps the current one. Not thread-safe:
 // call it before the library is initialised, never while an operation runs.
 void InstallServices(const Services& services);
 

@@ -15,6 +15,7 @@ SimBench::SimBench(const Options& options)
   services.mutexes = options.mutexHeldElsewhere   ? &heldMutexes_
                      : options.mutexes != nullptr ? options.mutexes
                                                   : platform::CurrentServices().mutexes;
+  services.sessionMutexes = options.mutexes;  // null: the system's
   services.hid = &hid_;
   services.video = &video_;
   services.trace = options.trace;

@@ -24,7 +24,8 @@ class SimBench {
     CameraFace face = CameraFace::Hid;  // how the default camera shows itself
     uint32_t clockStart = 0;
     uint32_t latencyMs = 1;
-    platform::NamedMutexFactory* mutexes = nullptr;  // null: the system's
+    // The library's mutexes and the session's (null: the system's).
+    platform::NamedMutexFactory* mutexes = nullptr;
     bool mutexHeldElsewhere = false;  // every library mutex is held by another process
     platform::TraceSink trace = {};   // empty: discard
   };

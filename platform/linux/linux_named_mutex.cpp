@@ -12,6 +12,8 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform::linux_backend {
 namespace {
@@ -59,12 +61,14 @@ Registry& TheRegistry() {
   return registry;
 }
 
-// Opens the lock file and takes the presence lock; created tells whether no other handle
-// anywhere had it open.
-std::shared_ptr<Entry> OpenEntry(const std::string& path, bool& created) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+// Opens the lock file (making it when mayCreate) and takes the presence lock; created tells
+// whether no other handle anywhere had it open.
+std::shared_ptr<Entry> OpenEntry(const std::string& path, bool mayCreate, bool& created) {
+  const int fd =
+      open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (mayCreate ? O_CREAT : 0), 0666);
   if (fd < 0) return nullptr;
-  fchmod(fd, 0666);  // the umask must not keep other users' processes out
+  // A lock file made here must not keep out other users' processes that share the directory.
+  if (mayCreate) fchmod(fd, 0666);
   auto entry = std::make_shared<Entry>();
   entry->path = path;
   entry->fd = fd;
@@ -149,12 +153,40 @@ std::string SanitisedFileName(const std::string& name) {
 
 }  // namespace
 
-LinuxNamedMutexFactory::LinuxNamedMutexFactory(std::string directory)
-    : directory_(std::move(directory)) {
-  if (directory_.empty()) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    directory_ = (runtime != nullptr && *runtime != '\0') ? runtime : "/tmp";
+std::string PrivateTemporaryDirectory(const std::string& tmpRoot) {
+  const uid_t user = geteuid();
+  const std::string directory = tmpRoot + "/tavelin-" + std::to_string(user);
+  if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  struct stat info {};
+  // lstat: a link planted there by someone else is not followed.
+  if (lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user ||
+      (info.st_mode & 0077) != 0) {
+    return {};
   }
+  return directory;
+}
+
+LinuxNamedMutexFactory::LinuxNamedMutexFactory(std::string directory)
+    : LinuxNamedMutexFactory(std::move(directory), {}, false) {}
+
+LinuxNamedMutexFactory::LinuxNamedMutexFactory(std::string directory, std::string fallbackDirectory,
+                                               bool machineWide)
+    : directory_(std::move(directory)),
+      fallbackDirectory_(std::move(fallbackDirectory)),
+      machineWide_(machineWide) {}
+
+std::unique_ptr<LinuxNamedMutexFactory> LinuxNamedMutexFactory::ForSession() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string directory =
+      (runtime != nullptr && *runtime != '\0') ? std::string(runtime) : PrivateTemporaryDirectory();
+  if (directory.empty()) return nullptr;
+  return std::make_unique<LinuxNamedMutexFactory>(std::move(directory));
+}
+
+std::unique_ptr<LinuxNamedMutexFactory> LinuxNamedMutexFactory::ForMachine(
+    std::string systemDirectory, std::string fallbackDirectory) {
+  return std::unique_ptr<LinuxNamedMutexFactory>(
+      new LinuxNamedMutexFactory(std::move(systemDirectory), std::move(fallbackDirectory), true));
 }
 
 std::string LinuxNamedMutexFactory::LockFilePath(const std::string& name) const {
@@ -163,19 +195,28 @@ std::string LinuxNamedMutexFactory::LockFilePath(const std::string& name) const 
 
 std::unique_ptr<NamedMutex> LinuxNamedMutexFactory::CreateOrOpen(const std::string& name,
                                                                  bool& alreadyExisted) {
-  const std::string path = LockFilePath(name);
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);
-  if (auto existing = registry.entries[path].lock()) {
-    alreadyExisted = true;
-    return std::make_unique<LinuxNamedMutex>(std::move(existing));
+  // The machine-wide lock file as the installation made it; only root may make a missing one
+  // (the directory lets no one else). Then the session's own directory.
+  std::vector<std::pair<std::string, bool>> places = {
+      {LockFilePath(name), !machineWide_ || geteuid() == 0}};
+  if (machineWide_ && !fallbackDirectory_.empty()) {
+    places.emplace_back(fallbackDirectory_ + "/" + SanitisedFileName(name), true);
   }
-  bool created = false;
-  auto entry = OpenEntry(path, created);
-  if (!entry) return nullptr;
-  alreadyExisted = !created;
-  registry.entries[path] = entry;
-  return std::make_unique<LinuxNamedMutex>(std::move(entry));
+  for (const auto& [path, mayCreate] : places) {
+    if (auto existing = registry.entries[path].lock()) {
+      alreadyExisted = true;
+      return std::make_unique<LinuxNamedMutex>(std::move(existing));
+    }
+    bool created = false;
+    auto entry = OpenEntry(path, mayCreate, created);
+    if (!entry) continue;
+    alreadyExisted = !created;
+    registry.entries[path] = entry;
+    return std::make_unique<LinuxNamedMutex>(std::move(entry));
+  }
+  return nullptr;
 }
 
 }  // namespace platform::linux_backend

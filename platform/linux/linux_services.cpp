@@ -1,6 +1,8 @@
 // The Linux build's platform services.
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "platform/linux/hidraw_system.h"
 #include "platform/linux/linux_clock.h"
@@ -23,15 +25,33 @@ linux_backend::HidrawRoots HidrawRootsFromEnvironment() {
   return roots;
 }
 
+// The camera library's mutex is shared by every process of the machine; the tool's own
+// single-instance mutex only within the logon session. TAVELIN_LOCK_DIR moves the machine-wide
+// directory (for tests and for trying a build without installing it).
+std::unique_ptr<linux_backend::LinuxNamedMutexFactory> MachineMutexes(
+    const linux_backend::LinuxNamedMutexFactory* session) {
+  const char* override = std::getenv("TAVELIN_LOCK_DIR");
+  std::string directory = (override != nullptr && *override != '\0')
+                              ? std::string(override)
+                              : std::string(linux_backend::kSystemLockDirectory);
+  // A missing machine-wide lock falls back to the session's directory.
+  return linux_backend::LinuxNamedMutexFactory::ForMachine(
+      std::move(directory), session != nullptr ? session->directory() : std::string());
+}
+
 }  // namespace
 
 Services SystemServices() {
   static linux_backend::LinuxClock clock;
-  static linux_backend::LinuxNamedMutexFactory mutexes;
+  static const std::unique_ptr<linux_backend::LinuxNamedMutexFactory> session =
+      linux_backend::LinuxNamedMutexFactory::ForSession();
+  static const std::unique_ptr<linux_backend::LinuxNamedMutexFactory> machine =
+      MachineMutexes(session.get());
   static linux_backend::HidrawSystem hid(HidrawRootsFromEnvironment());
   Services services;
   services.clock = &clock;
-  services.mutexes = &mutexes;
+  services.mutexes = machine.get();
+  services.sessionMutexes = session.get();
   services.hid = &hid;
   return services;
 }

@@ -2,6 +2,7 @@
 // and recovery once that process dies.
 
 #include <chrono>
+#include <fstream>
 
 #include "device/session_info.h"
 #include "tests/device/device_fixture.h"
@@ -77,6 +78,21 @@ TEST_F(LibraryMutexTest, VideoEnumerationWithoutTheMutexListsNothing) {
   holder.Kill();
   EXPECT_EQ(vxVidHidCls_Init(), 1);
   EXPECT_EQ(CurrentDeviceKind(), DeviceKind::VideoClass);
+}
+
+TEST(LibraryMutexPlacementTest, TheInstallationMakesTheLockFileTheLibraryOpens) {
+  const platform::linux_backend::LinuxNamedMutexFactory machine(
+      platform::linux_backend::kSystemLockDirectory);
+  std::ifstream conf(std::string(TAVELIN_SOURCE_DIR) + "/packaging/tavelin-tmpfiles.conf");
+  ASSERT_TRUE(conf) << "packaging/tavelin-tmpfiles.conf";
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(conf, line);) {
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  }
+  const std::vector<std::string> expected = {
+      "d " + std::string(platform::linux_backend::kSystemLockDirectory) + " 0755 root root -",
+      "f " + machine.LockFilePath(kLibraryMutexName) + " 0666 root root -"};
+  EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

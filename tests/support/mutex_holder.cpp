@@ -14,17 +14,30 @@ extern char** environ;
 namespace testing_support {
 
 MutexHolder::MutexHolder(const std::string& name) {
+  Start({ProcessMutexDirectory(), name});
+}
+
+MutexHolder::MutexHolder(const std::string& directory, const std::string& name, int uid) {
+  std::vector<std::string> arguments = {directory, name, "--machine"};
+  if (uid >= 0) {
+    arguments.push_back("--user");
+    arguments.push_back(std::to_string(uid));
+  }
+  Start(std::move(arguments));
+}
+
+void MutexHolder::Start(std::vector<std::string> arguments) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  std::string directory = ProcessMutexDirectory();
   std::string tool = HOLD_NAMED_MUTEX_TOOL;
-  std::string mutexName = name;
-  char* argv[] = {tool.data(), directory.data(), mutexName.data(), nullptr};
-  const int spawned = posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv, environ);
+  std::vector<char*> argv = {tool.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (spawned != 0) {

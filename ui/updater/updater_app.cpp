@@ -12,9 +12,14 @@ CTarn_Download_OnlyApp::CTarn_Download_OnlyApp(WindowSystemFactory windows, Upda
 
 bool CTarn_Download_OnlyApp::InitInstance() {
   endedAsSecondCopy_ = false;
-  // Held until start-up returns, which is the end of the program.
-  const SingleInstanceLock lock = SingleInstanceLock::Acquire(
-      *platform::CurrentServices().mutexes, SingleInstanceMutexName(ReadSessionEnvironment()));
+  // Held until start-up returns, which is the end of the program. Without session mutexes the
+  // tool runs unguarded rather than not at all.
+  platform::NamedMutexFactory* sessionMutexes = platform::CurrentServices().sessionMutexes;
+  const SingleInstanceLock lock =
+      sessionMutexes != nullptr
+          ? SingleInstanceLock::Acquire(*sessionMutexes,
+                                        SingleInstanceMutexName(ReadSessionEnvironment()))
+          : SingleInstanceLock{};
   if (lock.AnotherCopyRuns()) {
     endedAsSecondCopy_ = true;  // silently: no window, the other copy left alone
     return false;
