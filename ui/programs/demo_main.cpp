@@ -41,15 +41,15 @@ constexpr const char* kImageName = "tavelin-q2-0105.bin";
 constexpr int kExitUsage = 64;
 
 constexpr const char* kUsage =
-    "usage: tavelin-fwupdate-demo [--lang CODE] [--sim-fault SPEC]... [Qt options]\n"
+    "usage: tavelin-fwupdate-demo [--lang CODE] [--sim-fault FAULT]... [Qt options]\n"
     "The firmware-update tool on a built-in simulated TAVELIN Q2 (firmware 0x0102), with the\n"
     "image tavelin-q2-0105.bin (firmware 0x0105) beside it. The \"Simulated camera\" window\n"
     "unplugs and plugs the camera and puts other firmware into it.\n"
-    "  --lang CODE       the texts' language: en, fr, de, ja, it or nl (default: the locale's)\n"
-    "  --sim-fault SPEC  repeatable: make the camera misbehave, as tavelin-fw --sim-fault does:\n"
-    "                    %s\n"
-    "                    (N counts the camera's requests from 1, from the demo's start)\n"
-    "  --help            this text\n";
+    "  --lang CODE        the texts' language: en, fr, de, ja, it or nl (default: the locale's)\n"
+    "  --sim-fault FAULT  repeatable: make the camera misbehave, as tavelin-fw --sim-fault does:\n"
+    "                     %s\n"
+    "                     (N counts the camera's requests from 1, from the demo's start)\n"
+    "  --help             this text\n";
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out, kUsage, sim::kFaultSpecForms);

@@ -50,8 +50,8 @@ DemoOptions TakeDemoOptions(int& argc, char** argv) {
       std::string error;
       if (fault == Taken::ValueMissing) {
         Complain(options, std::string("--sim-fault needs a fault: ") + sim::kFaultSpecForms);
-      } else if (const std::optional<sim::FaultSpec> spec = sim::ParseFaultSpec(value, error)) {
-        options.faults.push_back(*spec);
+      } else if (const std::optional<sim::FaultSpec> parsed = sim::ParseFaultSpec(value, error)) {
+        options.faults.push_back(*parsed);
       } else {
         Complain(options, "--sim-fault " + error);
       }

@@ -19,7 +19,7 @@ struct DemoOptions {
   std::string problem;  // a bad command line, naming what is wrong
 };
 
-// Takes --help, --lang CODE and --sim-fault SPEC (both also as --option=VALUE; --sim-fault
+// Takes --help, --lang CODE and --sim-fault FAULT (both also as --option=VALUE; --sim-fault
 // repeatable) out of argv and leaves the rest, in order, for Qt; argv[argc] stays null.
 DemoOptions TakeDemoOptions(int& argc, char** argv);
 
