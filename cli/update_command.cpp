@@ -68,8 +68,11 @@ UpdateReport Update(CommandContext& context, const UpdateOptions& options) {
   if (!check.decision) {
     report.exitCode = check.exitCode;
     report.outcome = "not-checked";
-    report.message =
-        check.image.ok ? DescribeCameraProblem(check.camera) : DescribeImageProblem(check.image);
+    // The camera is read before anything is written: its failures are the check's.
+    report.message = !check.image.ok ? DescribeImageProblem(check.image)
+                     : check.camera.status == CameraStatus::NoCamera
+                         ? DescribeCameraProblem(check.camera)
+                         : "check failed: " + DescribeCameraProblem(check.camera);
     report.messageShown = check.camera.status == CameraStatus::NoCamera;
     return report;
   }
@@ -100,7 +103,8 @@ UpdateReport Update(CommandContext& context, const UpdateOptions& options) {
   EngineSession session(context);
   if (!session.open()) {
     report.exitCode = kExitNoCamera;
-    report.message = "the camera went away";
+    report.message =
+        "check failed: the camera went away before the update began; nothing was written";
     return report;
   }
   std::FILE* progress = options.json ? context.err : context.out;
