@@ -13,11 +13,24 @@ std::string NoCameraMessage() {
            "\") and did not let go within a second; close the other camera program (another "
            "updater?) and try again";
   }
-  const platform::HidSystem* hid = platform::CurrentServices().hid;
-  const platform::HidOpenFailure failure =
-      hid != nullptr ? hid->LastOpenFailure() : platform::HidOpenFailure{};
-  if (failure.error != platform::HidOpenError::AccessDenied) return "no camera found";
-  return "access denied to " + failure.path + " (" + failure.reason +
+  const platform::Services& services = platform::CurrentServices();
+  const platform::HidOpenFailure hid =
+      services.hid != nullptr ? services.hid->LastOpenFailure() : platform::HidOpenFailure{};
+  const platform::VideoAccessFailure video = services.video != nullptr
+                                                 ? services.video->LastAccessFailure()
+                                                 : platform::VideoAccessFailure{};
+  std::string node;
+  std::string reason;
+  if (hid.error == platform::HidOpenError::AccessDenied) {
+    node = hid.path;
+    reason = hid.reason;
+  } else if (video.denied) {
+    node = video.node;
+    reason = video.reason;
+  } else {
+    return "no camera found";
+  }
+  return "access denied to " + node + " (" + reason +
          "): this user may not open the camera; install the udev rule "
          "packaging/70-tavelin-camera.rules (README, \"Camera access on Linux\"), then "
          "reconnect the camera";

@@ -9,8 +9,9 @@
 
 namespace cli {
 
-// "no camera found", or "access denied to /dev/hidraw3 (Permission denied): ..." with what to
-// do. Asks the HID system of the services in force, so it is right just after a discovery.
+// "no camera found", or "access denied to /dev/hidraw3 (Permission denied): ..." (or the
+// camera's USB device node, for its video face) with what to do. Asks the HID system and the
+// video stack of the services in force, so it is right just after a discovery.
 std::string NoCameraMessage();
 
 // Prints "tavelin-fw: " and NoCameraMessage() on stderr and sets kExitNoCamera (kExitFailure

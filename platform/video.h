@@ -24,6 +24,8 @@ inline constexpr KsStatus kKsFalse = 1;
 inline constexpr KsStatus kKsFail = static_cast<KsStatus>(0x80004005u);
 inline constexpr KsStatus kKsUnexpected = static_cast<KsStatus>(0x8000FFFFu);
 inline constexpr KsStatus kKsInvalidArgument = static_cast<KsStatus>(0x80070057u);
+// The system refused this user the device.
+inline constexpr KsStatus kKsAccessDenied = static_cast<KsStatus>(0x80070005u);
 // The node or device does not carry the property set asked for.
 inline constexpr KsStatus kKsSetNotFound = static_cast<KsStatus>(0x80070492u);
 // The device went away, or the request failed on its way.
@@ -80,9 +82,20 @@ class VideoDevice {
   virtual KsStatus DeviceProperty(uint8_t* frame, uint32_t length) = 0;
 };
 
+// Why a device could not be opened, for a caller that found no camera.
+struct VideoAccessFailure {
+  bool denied = false;  // the system refused this user the device
+  std::string node;     // the device node, as the user knows it ("/dev/bus/usb/001/005")
+  std::string reason;   // the system's own words
+};
+
 class VideoSystem {
  public:
   virtual ~VideoSystem() = default;
+
+  // The last refusal of a device to this user since the last listing; denied is false when
+  // there was none or the system cannot tell.
+  virtual VideoAccessFailure LastAccessFailure() const { return {}; }
 
   // The devices of one category, in the system's enumeration order. kKsOk when listed,
   // kKsFalse when the category has no device, a failure when it cannot be listed; a device

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/linux/sysfs_text.h"
+
 namespace platform::linux_backend {
 namespace {
 
@@ -24,42 +26,6 @@ std::string UeventValue(const fs::path& file, std::string_view key) {
     }
   }
   return {};
-}
-
-// A hexadecimal number that fills the whole text; false for anything else.
-bool ParseHex(std::string_view text, uint32_t& value) {
-  if (text.empty() || text.size() > 8) return false;
-  value = 0;
-  for (char c : text) {
-    uint32_t digit = 0;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f')
-      digit = static_cast<uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<uint32_t>(c - 'A' + 10);
-    else
-      return false;
-    value = value << 4 | digit;
-  }
-  return true;
-}
-
-// Names ordered with their trailing numbers compared as numbers.
-bool NodeNameBefore(const std::string& a, const std::string& b) {
-  auto split = [](const std::string& name) {
-    size_t digits = name.size();
-    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
-    std::string_view number(name.c_str() + digits, name.size() - digits);
-    while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
-    return std::make_pair(std::string_view(name.c_str(), digits), number);
-  };
-  const auto [stemA, numberA] = split(a);
-  const auto [stemB, numberB] = split(b);
-  if (stemA != stemB) return stemA < stemB;
-  if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
-  if (numberA != numberB) return numberA < numberB;
-  return a < b;  // hidraw01 and hidraw1 still get one order
 }
 
 // bcdDevice of the nearest USB device above the HID device; 0 when there is none.
@@ -100,9 +66,8 @@ bool ListHidrawNodes(const HidrawRoots& roots, std::vector<HidrawNode>& nodes, s
     if (!linkError) node.hidDevice = hidDevice.string();
     nodes.push_back(std::move(node));
   }
-  std::sort(nodes.begin(), nodes.end(), [](const HidrawNode& a, const HidrawNode& b) {
-    return NodeNameBefore(a.name, b.name);
-  });
+  std::sort(nodes.begin(), nodes.end(),
+            [](const HidrawNode& a, const HidrawNode& b) { return NaturalLess(a.name, b.name); });
   return true;
 }
 

@@ -7,13 +7,15 @@
 #include "platform/linux/hidraw_system.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/linux_named_mutex.h"
+#include "platform/linux/uvc_video_system.h"
 #include "platform/services.h"
 
 namespace platform {
 namespace {
 
-// TAVELIN_SYSFS_ROOT and TAVELIN_DEV_ROOT move the hidraw view onto another tree, so that the
-// tool can be run end to end against a test tree and its served device nodes.
+// TAVELIN_SYSFS_ROOT and TAVELIN_DEV_ROOT move the hidraw view (and the video functions' sysfs)
+// onto another tree, so that the tool can be run end to end against a test tree and its served
+// device nodes.
 linux_backend::HidrawRoots HidrawRootsFromEnvironment() {
   linux_backend::HidrawRoots roots;
   if (const char* sysfs = std::getenv("TAVELIN_SYSFS_ROOT"); sysfs != nullptr && *sysfs != '\0') {
@@ -48,11 +50,14 @@ Services SystemServices() {
   static const std::unique_ptr<linux_backend::LinuxNamedMutexFactory> machine =
       MachineMutexes(session.get());
   static linux_backend::HidrawSystem hid(HidrawRootsFromEnvironment());
+  static linux_backend::UvcVideoSystem video(
+      linux_backend::UvcRoots{HidrawRootsFromEnvironment().sysfs});
   Services services;
   services.clock = &clock;
   services.mutexes = machine.get();
   services.sessionMutexes = session.get();
   services.hid = &hid;
+  services.video = &video;
   return services;
 }
 

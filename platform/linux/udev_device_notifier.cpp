@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/linux/own_device_changes.h"
+
 namespace platform::linux_backend {
 namespace {
 
@@ -66,8 +68,13 @@ intptr_t UdevDeviceNotifier::EventHandle() const {
 bool UdevDeviceNotifier::TakePending(DeviceNotice& notice) {
   // Does not block: the monitor's socket is non-blocking, and events that the filter drops
   // are skipped inside.
-  struct udev_device* device = udev_monitor_receive_device(monitor_);
-  if (device == nullptr) return false;
+  struct udev_device* device = nullptr;
+  for (;;) {
+    device = udev_monitor_receive_device(monitor_);
+    if (device == nullptr) return false;
+    if (!IsOwnDeviceChange(TextOf(udev_device_get_syspath(device)))) break;
+    udev_device_unref(device);  // the library's own detach or attach of uvcvideo
+  }
   notice.action = TextOf(udev_device_get_action(device));
   notice.subsystem = TextOf(udev_device_get_subsystem(device));
   notice.node = TextOf(udev_device_get_devnode(device));

@@ -1,5 +1,7 @@
 #pragma once
-// Device notices from a libudev monitor on the hidraw and video4linux subsystems.
+// Device notices from a libudev monitor on the hidraw, video4linux and usb subsystems (usb: a
+// camera whose video nodes the library took away still shows its unplug there). Changes the
+// process caused itself (own_device_changes.h) are left out.
 //
 // With udevd running the monitor takes udev's own events, which come once the rules have run
 // and the node carries its permissions. Without udevd (containers, minimal systems) nothing
@@ -19,7 +21,7 @@ namespace platform::linux_backend {
 class UdevDeviceNotifier final : public DeviceNotifier {
  public:
   // The camera's kinds of device.
-  static std::vector<std::string> CameraSubsystems() { return {"hidraw", "video4linux"}; }
+  static std::vector<std::string> CameraSubsystems() { return {"hidraw", "video4linux", "usb"}; }
 
   // A monitor on the given subsystems; null, with the reason in error, when it cannot be made.
   static std::unique_ptr<UdevDeviceNotifier> Create(const std::vector<std::string>& subsystems,
