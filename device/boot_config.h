@@ -31,6 +31,6 @@ bool ReadDevInfo(int dev, DeviceInfo& info);
 bool WriteDevInfo(int dev, const DeviceInfo& info);
 
 // The older chips' version chains.
-VxStatus ReadVersionEepromChain(uint8_t* high, uint8_t* low);
-VxStatus ReadVersionEepromRecord(uint8_t* high, uint8_t* low);
-VxStatus ReadVersionFlashRecord(uint8_t* high, uint8_t* low);
+VxStatus ReadVersionEepromChain(int dev, uint8_t* high, uint8_t* low);
+VxStatus ReadVersionEepromRecord(int dev, uint8_t* high, uint8_t* low);
+VxStatus ReadVersionFlashRecord(int dev, uint8_t* high, uint8_t* low);

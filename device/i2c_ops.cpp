@@ -51,7 +51,12 @@ VxStatus I2cReadTransaction(int dev, uint8_t slave, uint8_t subLength, const uin
 
 VxStatus vxVidHidCls_I2C_Read(uint8_t slave, uint8_t subLength, const uint8_t* subAddress,
                               uint8_t dataLength, uint8_t* data) {
-  return I2cReadTransaction(0, slave, subLength, subAddress, dataLength, data, true);
+  return vxVidHidCls_I2C_ReadDev(0, slave, subLength, subAddress, dataLength, data);
+}
+
+VxStatus vxVidHidCls_I2C_ReadDev(int dev, uint8_t slave, uint8_t subLength,
+                                 const uint8_t* subAddress, uint8_t dataLength, uint8_t* data) {
+  return I2cReadTransaction(dev, slave, subLength, subAddress, dataLength, data, true);
 }
 
 VxStatus vxVidHidCls_I2C_WriteDev(int dev, uint8_t slave, uint8_t length, const uint8_t* data) {

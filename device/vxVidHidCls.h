@@ -54,6 +54,9 @@ VxStatus vxVidHidCls_RegWrite(uint16_t address, uint8_t length, const uint32_t* 
 // sub-address: an EEPROM's offset goes at the head of data. Lengths are at most 64 bytes.
 VxStatus vxVidHidCls_I2C_Read(uint8_t slave, uint8_t subLength, const uint8_t* subAddress,
                               uint8_t dataLength, uint8_t* data);
+// The same for the camera in slot dev.
+VxStatus vxVidHidCls_I2C_ReadDev(int dev, uint8_t slave, uint8_t subLength,
+                                 const uint8_t* subAddress, uint8_t dataLength, uint8_t* data);
 VxStatus vxVidHidCls_I2C_WriteDev(int dev, uint8_t slave, uint8_t length, const uint8_t* data);
 
 // SPI pass-through: one piece of an SPI transaction. endFlag 1 releases chip select after the
@@ -132,6 +135,8 @@ static_assert(sizeof(DeviceInfo) == 1111);
 // data in flash and is FF FF (with S_OK) when that cannot be read; older chips keep it behind a
 // pointer chain in their EEPROM or flash boot record.
 VxStatus vxVidHidCls_GetFwVersion(uint8_t* high, uint8_t* low);
+// The same for the camera in slot dev (every camera of a roll-out).
+VxStatus vxVidHidCls_GetFwVersionDev(int dev, uint8_t* high, uint8_t* low);
 
 // Read and write the identity record (generation-2 chips only). To write, read the record,
 // change fields and pass it whole: one 4 KB flash sector is rewritten and verified.

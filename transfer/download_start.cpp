@@ -27,9 +27,9 @@ WorkerHandle Refuse(TransferWindow* owner, std::string_view text) {
   return nullptr;
 }
 
-bool BootsFromSpi() {
+bool BootsFromSpi(int device) {
   uint32_t value = 0;
-  return vxVidHidCls_RegRead(kBootSourceRegister, 1, &value) >= 0 && (value & 0x80) != 0;
+  return vxVidHidCls_RegReadDev(device, kBootSourceRegister, 1, &value) >= 0 && (value & 0x80) != 0;
 }
 
 // Reads up to capacity bytes from offset on; nullopt when the file cannot be opened.
@@ -85,13 +85,16 @@ JobProcedure LoadHeaderLayout(const DownloadJobRecord& record, const std::string
 WorkerHandle StartFirmwareDownload(DownloadJobRecord& record) {
   TransferWindow* const owner = record.window;
   EngineState& engine = Engine();
-  if (!engine.sessionOpen) return Refuse(owner, "No USB Device Found!");
+  if (!engine.sessionOpen || !SlotHoldsCamera(record.device)) {
+    return Refuse(owner, "No USB Device Found!");
+  }
   if (WorkerStillRunning()) {
     return Refuse(owner, "Another Thread is Running, Please Wait and Try Again Later!");
   }
   // Only now the target window: a refused start must not take a running job's events.
   JobParameters& job = engine.job;
   job.window = owner;
+  job.device = record.device;
   job.rawImage = false;
   std::fill(std::begin(engine.ImageBuffer), std::end(engine.ImageBuffer), uint8_t{0});
 
@@ -128,7 +131,9 @@ WorkerHandle StartFirmwareDownload(DownloadJobRecord& record) {
       // Where the chip keeps its image decides the job, and for the types above 8 the limit;
       // the chip is asked only once the file's own checks leave no other refusal.
       std::optional<bool> spi;
-      const auto bootsFromSpi = [&spi] { return spi ? *spi : *(spi = BootsFromSpi()); };
+      const auto bootsFromSpi = [&spi, &record] {
+        return spi ? *spi : *(spi = BootsFromSpi(record.device));
+      };
       const bool typeLimitKnown = record.imageType <= kLargestTypedImage;
       if (typeLimitKnown && *loaded > ImageSizeLimit(record.imageType, false)) {
         return Refuse(owner, "Error, The File Size is Over Firmware Maximum Limit!");

@@ -40,8 +40,8 @@ bool EepromRead(uint16_t offset, uint32_t length, uint8_t* destination) {
   if (length > kLargestTransfer) return false;
   const uint8_t sub[2] = {static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(offset & 0xFF)};
   return Retried([&] {
-    return vxVidHidCls_I2C_Read(kEepromSlave, 2, sub, static_cast<uint8_t>(length), destination) >=
-           0;
+    return vxVidHidCls_I2C_ReadDev(JobDevice(), kEepromSlave, 2, sub, static_cast<uint8_t>(length),
+                                   destination) >= 0;
   });
 }
 
@@ -51,14 +51,10 @@ bool EepromWrite(uint16_t offset, uint32_t length, const uint8_t* data) {
   buffer[0] = static_cast<uint8_t>(offset >> 8);
   buffer[1] = static_cast<uint8_t>(offset & 0xFF);
   if (length > 0) std::memcpy(buffer + 2, data, length);
+  // Only the job's camera: the image is read back and verified from that one alone.
   return Retried([&] {
-    bool ok = false;
-    const int32_t devices = Engine().deviceCount;
-    for (int dev = 0; dev < devices; ++dev) {
-      ok = vxVidHidCls_I2C_WriteDev(dev, kEepromSlave, static_cast<uint8_t>(2 + length), buffer) >=
-           0;
-    }
-    return ok;
+    return vxVidHidCls_I2C_WriteDev(JobDevice(), kEepromSlave, static_cast<uint8_t>(2 + length),
+                                    buffer) >= 0;
   });
 }
 

@@ -11,11 +11,10 @@ inline constexpr uint8_t kEepromSlave = 0xA0;
 inline constexpr uint32_t kEepromRetryMs = 3000;
 inline constexpr uint32_t kEepromPiece = 32;  // the jobs' transfer size
 
-// Reads length bytes at offset from the EEPROM of device 0.
+// Reads length bytes at offset from the EEPROM of the job's camera (JobDevice).
 bool EepromRead(uint16_t offset, uint32_t length, uint8_t* destination);
 
-// Writes length bytes at offset to the EEPROM of every counted device; succeeds when the last
-// device's write does, fails with no device counted.
+// Writes length bytes at offset to the EEPROM of the job's camera (JobDevice).
 bool EepromWrite(uint16_t offset, uint32_t length, const uint8_t* data);
 
 }  // namespace transfer

@@ -33,12 +33,12 @@ uint32_t FileSize(const char* path);  // 0 when it cannot be opened
 WorkerHandle StartFirmwareDownload(DownloadJobRecord& record);
 WorkerHandle StartFirmwareUpload(const UploadJobRecord& record);
 
-// Gateway, synchronous; 1 success, 0 failure.
-int GetFirmwareVersion(uint8_t* high, uint8_t* low);
-int ReadRegister(uint16_t address, uint8_t length, uint32_t* value);
-int WriteRegister(uint16_t address, uint8_t length, uint32_t value);
-int ReadDeviceInfo(DeviceInfo* info);
-int WriteDeviceInfo(const DeviceInfo* info);
+// Gateway, synchronous; 1 success, 0 failure. device: the camera's slot (0: the product's).
+int GetFirmwareVersion(uint8_t* high, uint8_t* low, int device = 0);
+int ReadRegister(uint16_t address, uint8_t length, uint32_t* value, int device = 0);
+int WriteRegister(uint16_t address, uint8_t length, uint32_t value, int device = 0);
+int ReadDeviceInfo(DeviceInfo* info, int device = 0);
+int WriteDeviceInfo(const DeviceInfo* info, int device = 0);
 
 // True while a started job has not ended: its worker still uses the session.
 bool JobRunning();

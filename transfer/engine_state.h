@@ -19,6 +19,7 @@ inline constexpr size_t kDumpBufferSize = 4 + kImageBufferSize;  // checksum, th
 // The job parameters: plain values, all put back by one assignment.
 struct JobParameters {
   TransferWindow* window = nullptr;       // where the jobs post; null: nowhere
+  int device = 0;                         // the slot of the camera everything goes to
   int32_t imageLength = 0;                // valid bytes in ImageBuffer
   uint8_t imageType = 0;                  // kind 0
   uint8_t imageFlags = 0;                 // kind 0
@@ -46,6 +47,16 @@ struct EngineState {
 };
 
 EngineState& Engine();
+
+// The slot of the running job's camera (the last started job's).
+inline int JobDevice() {
+  return Engine().job.device;
+}
+
+// Whether the open session has a camera in that slot.
+inline bool SlotHoldsCamera(int device) {
+  return device >= 0 && device < Engine().deviceCount;
+}
 
 // Puts the record back to its start values (the caller makes sure no job runs).
 void ResetEngineState();

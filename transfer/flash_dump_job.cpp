@@ -22,12 +22,12 @@ constexpr uint32_t kPauseMs = 100;
 
 // The flash reads of the dump into data; false when one fails.
 bool ReadDump(uint32_t address, uint32_t size, uint8_t* data) {
-  if (size <= kHalf) return vxVidHidCls_SPI_Flash_Read(0, address, size, data) != 0;
+  if (size <= kHalf) return vxVidHidCls_SPI_Flash_Read(JobDevice(), address, size, data) != 0;
   PostTransferEvent(SetTotal, kHalf);
-  if (!vxVidHidCls_SPI_Flash_Read(0, 0, kHalf, data)) return false;
+  if (!vxVidHidCls_SPI_Flash_Read(JobDevice(), 0, kHalf, data)) return false;
   JobSleep(kPauseMs);
   PostTransferEvent(SetTotal, kHalf);
-  return vxVidHidCls_SPI_Flash_Read(0, kHalf, kHalf, data + kHalf) != 0;
+  return vxVidHidCls_SPI_Flash_Read(JobDevice(), kHalf, kHalf, data + kHalf) != 0;
 }
 
 void RunFlashDump() {
@@ -37,7 +37,7 @@ void RunFlashDump() {
   const uint32_t size = job.uploadSize;  // the start refuses more than the buffer holds
 
   uint8_t header[kBootHeaderSize] = {};  // read only to see that the flash answers
-  if (!vxVidHidCls_SPI_Flash_Read(0, 0, kBootHeaderSize, header)) {
+  if (!vxVidHidCls_SPI_Flash_Read(JobDevice(), 0, kBootHeaderSize, header)) {
     PostTransferEvent(DeviceAccessFailed, 0);
     return;
   }

@@ -24,12 +24,12 @@ uint32_t ChunkAt(uint32_t address, uint32_t remaining, uint32_t pageSize) {
 
 bool ProgramWithProgress(uint32_t address, uint32_t length, const uint8_t* data) {
   SpiFlashInfo info{};
-  if (!vxVidHidCls_SPI_Flash_GetInfo(0, &info) || info.pageSize == 0) return false;
+  if (!vxVidHidCls_SPI_Flash_GetInfo(JobDevice(), &info) || info.pageSize == 0) return false;
   PostTransferEvent(SetTotal, static_cast<int32_t>(length));
   PostTransferEvent(WriteProgress, 0);
   for (uint32_t done = 0; done < length;) {
     const uint32_t chunk = ChunkAt(address, length - done, info.pageSize);
-    if (!vxVidHidCls_SPI_Flash_PageProgram(0, address, chunk, data + done)) return false;
+    if (!vxVidHidCls_SPI_Flash_PageProgram(JobDevice(), address, chunk, data + done)) return false;
     address += chunk;
     done += chunk;
     PostTransferEvent(WriteProgress, static_cast<int32_t>(done));
@@ -40,7 +40,7 @@ bool ProgramWithProgress(uint32_t address, uint32_t length, const uint8_t* data)
 bool EraseAndProgram(uint32_t address, uint32_t length, const uint8_t* data) {
   uint32_t current = SectorOf(address);
   SpiFlashInfo info{};
-  if (!vxVidHidCls_SPI_Flash_GetInfo(0, &info) || info.pageSize == 0) return false;
+  if (!vxVidHidCls_SPI_Flash_GetInfo(JobDevice(), &info) || info.pageSize == 0) return false;
   if (!EraseSector(current)) return false;
   if (Engine().job.progressSwitch) {
     PostTransferEvent(WriteProgress, 0);
@@ -55,7 +55,7 @@ bool EraseAndProgram(uint32_t address, uint32_t length, const uint8_t* data) {
       current = sector;
       if (!EraseSector(current)) return false;
     }
-    if (!vxVidHidCls_SPI_Flash_PageProgram(0, address, chunk, data + done)) return false;
+    if (!vxVidHidCls_SPI_Flash_PageProgram(JobDevice(), address, chunk, data + done)) return false;
     address += chunk;
     done += chunk;
   }
@@ -63,13 +63,13 @@ bool EraseAndProgram(uint32_t address, uint32_t length, const uint8_t* data) {
 }
 
 bool EraseSector(uint32_t address) {
-  return vxVidHidCls_SPI_Flash_SectorErase(0, address) != 0;
+  return vxVidHidCls_SPI_Flash_SectorErase(JobDevice(), address) != 0;
 }
 
 void ProtectFlashAgain() {
-  vxVidHidCls_SPI_Flash_SetWriteEnable(0, 1);
-  vxVidHidCls_SPI_Flash_SetProtect(0, 1);
-  vxVidHidCls_SPI_Flash_SetWriteEnable(0, 0);
+  vxVidHidCls_SPI_Flash_SetWriteEnable(JobDevice(), 1);
+  vxVidHidCls_SPI_Flash_SetProtect(JobDevice(), 1);
+  vxVidHidCls_SPI_Flash_SetWriteEnable(JobDevice(), 0);
 }
 
 }  // namespace transfer

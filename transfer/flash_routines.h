@@ -1,6 +1,7 @@
 #pragma once
-// The flash routines the jobs share with the setting commands, all on device 0. None of them
-// tests the session flag.
+// The flash routines the jobs share with the setting commands, all on the camera of the last
+// started job (JobDevice: slot 0 unless a job named another). None of them tests the session
+// flag.
 
 #include <cstdint>
 

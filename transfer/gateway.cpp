@@ -6,29 +6,29 @@
 
 namespace transfer {
 
-int GetFirmwareVersion(uint8_t* high, uint8_t* low) {
+int GetFirmwareVersion(uint8_t* high, uint8_t* low, int device) {
   if (!Engine().sessionOpen) return 0;
   *high = 0;
   *low = 0;
-  return vxVidHidCls_GetFwVersion(high, low) >= 0 ? 1 : 0;
+  return vxVidHidCls_GetFwVersionDev(device, high, low) >= 0 ? 1 : 0;
 }
 
-int ReadRegister(uint16_t address, uint8_t length, uint32_t* value) {
+int ReadRegister(uint16_t address, uint8_t length, uint32_t* value, int device) {
   if (!Engine().sessionOpen) return 0;
-  return vxVidHidCls_RegRead(address, length, value) >= 0 ? 1 : 0;
+  return vxVidHidCls_RegReadDev(device, address, length, value) >= 0 ? 1 : 0;
 }
 
-int WriteRegister(uint16_t address, uint8_t length, uint32_t value) {
+int WriteRegister(uint16_t address, uint8_t length, uint32_t value, int device) {
   if (!Engine().sessionOpen) return 0;
-  return vxVidHidCls_RegWrite(address, length, &value) >= 0 ? 1 : 0;
+  return vxVidHidCls_RegWriteDev(device, address, length, &value) >= 0 ? 1 : 0;
 }
 
-int ReadDeviceInfo(DeviceInfo* info) {
-  return vxVidHidCls_GetDevInfo(0, info) != 0 ? 1 : 0;
+int ReadDeviceInfo(DeviceInfo* info, int device) {
+  return vxVidHidCls_GetDevInfo(device, info) != 0 ? 1 : 0;
 }
 
-int WriteDeviceInfo(const DeviceInfo* info) {
-  return vxVidHidCls_SetDevInfo(0, info) != 0 ? 1 : 0;
+int WriteDeviceInfo(const DeviceInfo* info, int device) {
+  return vxVidHidCls_SetDevInfo(device, info) != 0 ? 1 : 0;
 }
 
 }  // namespace transfer

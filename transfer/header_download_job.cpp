@@ -34,13 +34,14 @@ bool ReadBackMatches(const JobParameters& job, const uint8_t* image, uint32_t ba
                      uint32_t length) {
   if (!job.rawImage) {
     uint8_t header[kBootHeaderSize] = {kBootMagic0, kBootMagic1};
-    if (!vxVidHidCls_SPI_Flash_Read(0, 0, kBootHeaderSize, header) ||
+    if (!vxVidHidCls_SPI_Flash_Read(JobDevice(), 0, kBootHeaderSize, header) ||
         std::memcmp(header, job.bootHeader, kBootHeaderSize) != 0) {
       return false;
     }
   }
   std::unique_ptr<uint8_t[]> readBack = AllocateJobBuffer(kImageBufferSize);
-  if (!readBack || !vxVidHidCls_SPI_Flash_Read(0, base, length, readBack.get())) return false;
+  if (!readBack || !vxVidHidCls_SPI_Flash_Read(JobDevice(), base, length, readBack.get()))
+    return false;
   return std::memcmp(readBack.get(), image, length) == 0;
 }
 
@@ -60,7 +61,7 @@ void RunHeaderImageDownload() {
   // The flash must answer with a part it knows before anything is erased: a camera whose flash
   // cannot be written is left as it was, not erased.
   SpiFlashInfo flash{};
-  if (!vxVidHidCls_SPI_Flash_GetInfo(0, &flash)) {
+  if (!vxVidHidCls_SPI_Flash_GetInfo(JobDevice(), &flash)) {
     PostTransferEvent(EraseEnd, 0);
     return;
   }
@@ -94,7 +95,7 @@ void RunHeaderImageDownload() {
     return;
   }
   PostTransferEvent(VerifyResult, 1);
-  vxVidHidCls_SPI_Flash_SetProtect(0, 1);  // its result does not change the outcome
+  vxVidHidCls_SPI_Flash_SetProtect(JobDevice(), 1);  // its result does not change the outcome
   PostTransferEvent(Elapsed, JobElapsedMs());
   PostTransferEvent(DownloadDone, 0);
 }

@@ -20,6 +20,7 @@ struct DownloadJobRecord {
   uint8_t pageExtra;       // kind 1
   uint8_t imageType;       // kind 0: 0..8
   uint8_t imageFlags;      // kind 0
+  int32_t device;          // the slot of the camera the job works on (0: the product's)
 };
 
 struct UploadJobRecord {
@@ -29,6 +30,7 @@ struct UploadJobRecord {
   uint32_t size;
   char path[512];
   uint8_t option;
+  int32_t device;  // the slot of the camera the job reads
 };
 
 }  // namespace transfer

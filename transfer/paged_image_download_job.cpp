@@ -43,7 +43,7 @@ bool RunPagedImageDownload() {
     std::unique_ptr<uint8_t[]> first = AllocateJobBuffer(unit);
     if (!first) return false;
     PostReadOpening(unit);
-    if (!vxVidHidCls_SPI_Flash_Read(0, 0, unit, first.get())) return false;
+    if (!vxVidHidCls_SPI_Flash_Read(JobDevice(), 0, unit, first.get())) return false;
     PostReadOpening(unit);
     PutMarker(first.get() + kMarkerOffset, job);
     if (!EraseAndProgram(0, unit, first.get())) return false;

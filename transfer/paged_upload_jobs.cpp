@@ -23,7 +23,8 @@ constexpr uint32_t kMarkerHeader = 11;  // bytes 0..10 of unit 0, the marker at 
 // False after posting DeviceAccessFailed: the marker's read failed or it is missing.
 bool PagedLayoutPresent() {
   uint8_t header[kMarkerHeader] = {};
-  if (vxVidHidCls_SPI_Flash_Read(0, 0, kMarkerHeader, header) && header[7] == kBootRecordMarker) {
+  if (vxVidHidCls_SPI_Flash_Read(JobDevice(), 0, kMarkerHeader, header) &&
+      header[7] == kBootRecordMarker) {
     return true;
   }
   PostTransferEvent(DeviceAccessFailed, 0);
@@ -44,7 +45,7 @@ void RunPagedUpload(bool raw) {
   PostTransferEvent(SetTotal, static_cast<int32_t>(size - 1));
   PostTransferEvent(ReadStart, 0);
   uint8_t* data = raw ? buffer.get() : buffer.get() + 4;
-  if (!vxVidHidCls_SPI_Flash_Read(0, job.uploadAddress, size, data)) {
+  if (!vxVidHidCls_SPI_Flash_Read(JobDevice(), job.uploadAddress, size, data)) {
     PostTransferEvent(DeviceAccessFailed, 0);
     return;
   }

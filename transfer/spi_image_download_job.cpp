@@ -58,9 +58,11 @@ bool RunSpiImageDownload() {
   std::unique_ptr<uint8_t[]> readBack = AllocateJobBuffer(std::max(length, kBlockLength));
   if (!readBack) return false;
   PostTransferEvent(VerifyStart, 0);
-  if (!vxVidHidCls_SPI_Flash_Read(0, kSpiImageAddress, length, readBack.get())) return false;
+  if (!vxVidHidCls_SPI_Flash_Read(JobDevice(), kSpiImageAddress, length, readBack.get()))
+    return false;
   size_t differences = CountDifferences(readBack.get(), engine.ImageBuffer, length);
-  if (!vxVidHidCls_SPI_Flash_Read(0, kBlockAddress, kBlockLength, readBack.get())) return false;
+  if (!vxVidHidCls_SPI_Flash_Read(JobDevice(), kBlockAddress, kBlockLength, readBack.get()))
+    return false;
   differences += CountDifferences(readBack.get(), engine.ImageBuffer + kBlockOffset, kBlockLength);
   readBack.reset();
 

@@ -21,7 +21,7 @@ constexpr uint32_t kBlockLength = 256;
 
 // False after posting DeviceAccessFailed.
 bool ReadFlash(uint32_t address, uint32_t length, uint8_t* destination) {
-  if (vxVidHidCls_SPI_Flash_Read(0, address, length, destination)) return true;
+  if (vxVidHidCls_SPI_Flash_Read(JobDevice(), address, length, destination)) return true;
   PostTransferEvent(DeviceAccessFailed, 0);
   return false;
 }

@@ -24,9 +24,9 @@ WorkerHandle Refuse(TransferWindow* owner, std::string_view text) {
   return nullptr;
 }
 
-bool BootsFromSpi() {
+bool BootsFromSpi(int device) {
   uint32_t value = 0;
-  return vxVidHidCls_RegRead(kBootSourceRegister, 1, &value) >= 0 && (value & 0x80) != 0;
+  return vxVidHidCls_RegReadDev(device, kBootSourceRegister, 1, &value) >= 0 && (value & 0x80) != 0;
 }
 
 // The sizes a job cannot hold: more than the 256 KB every upload reads into (the paged jobs
@@ -48,13 +48,16 @@ bool SizeFitsJob(JobProcedure job, uint32_t size) {
 WorkerHandle StartFirmwareUpload(const UploadJobRecord& record) {
   TransferWindow* const owner = record.window;
   EngineState& engine = Engine();
-  if (!engine.sessionOpen) return Refuse(owner, "No USB Device Found!");
+  if (!engine.sessionOpen || !SlotHoldsCamera(record.device)) {
+    return Refuse(owner, "No USB Device Found!");
+  }
   if (WorkerSlotOccupied()) {
     return Refuse(owner, "Another Thread is Running, Please Wait and Try Again Later!");
   }
   // Only now the target window: a refused start must not take a running job's events.
   JobParameters& job = engine.job;
   job.window = owner;
+  job.device = record.device;
   job.uploadSize = record.size;
   job.uploadAddress = record.address;
   const std::string path = RecordText(record.path);
@@ -65,7 +68,7 @@ WorkerHandle StartFirmwareUpload(const UploadJobRecord& record) {
   JobProcedure procedure = nullptr;
   switch (record.kind) {
     case 0:
-      if (BootsFromSpi()) {
+      if (BootsFromSpi(record.device)) {
         procedure = record.option != 0 ? SpiFullDumpJob : SpiUploadJob;
       } else {
         if (record.address != kUnsetUploadAddress &&

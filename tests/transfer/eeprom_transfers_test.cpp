@@ -7,6 +7,7 @@
 
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/engine.h"
+#include "transfer/engine_state.h"
 
 namespace transfer_testing {
 namespace {
@@ -23,19 +24,23 @@ class EepromTransfersTest : public TransferTest {
   }
 };
 
-TEST_F(EepromTransfersTest, WriteReachesEveryCameraAndReadTheFirst) {
+TEST_F(EepromTransfersTest, WritesAndReadsGoToTheJobsCameraAlone) {
   auto first = AddOlderCamera(false, true);
   auto second = AddOlderCamera(false, true);
   OpenSession();
+  const std::vector<uint8_t> before = second->eeprom()->memory();
   const std::vector<uint8_t> data = Pattern(32, 4);
   ASSERT_TRUE(transfer::EepromWrite(0x1240, 32, data.data()));
-  for (const auto& camera : {first, second}) {
-    EXPECT_TRUE(std::equal(data.begin(), data.end(), camera->eeprom()->memory().begin() + 0x1240));
-  }
-  second->eeprom()->memory()[0x1240] ^= 0xFF;  // reads come from the first camera only
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), first->eeprom()->memory().begin() + 0x1240));
+  EXPECT_EQ(second->eeprom()->memory(), before) << "a camera the job does not verify";
+
+  transfer::Engine().job.device = 1;  // as a job started on slot 1
+  const std::vector<uint8_t> other = Pattern(32, 9);
+  ASSERT_TRUE(transfer::EepromWrite(0x1240, 32, other.data()));
   std::vector<uint8_t> back(32);
   ASSERT_TRUE(transfer::EepromRead(0x1240, 32, back.data()));
-  EXPECT_EQ(back, data);
+  EXPECT_EQ(back, other);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), first->eeprom()->memory().begin() + 0x1240));
 }
 
 TEST_F(EepromTransfersTest, ATransientFailureIsRetried) {
