@@ -84,6 +84,37 @@ const char* EndText(kernel_bench::ConnectionEnd end) {
   return "";
 }
 
+// The imported device's URBs until the connection ends; then what was served, and the exit
+// code: 1 when the host sent what the device cannot take.
+int ServeImported(int fd, kernel_bench::CameraUsbDevice& device, sim::VirtualClock& clock,
+                  std::optional<size_t> dropAfter) {
+  // Small requests answered one at a time: no waiting to fill a segment.
+  const int yes = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  const auto start = std::chrono::steady_clock::now();
+  auto seconds = [&start] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  kernel_bench::WallClockFollower follower(clock);
+  kernel_bench::UsbipConnection* served = nullptr;
+  kernel_bench::UsbipConnection::Options options;
+  options.dropAfter = dropAfter;
+  options.onWait = [&served, &seconds] {
+    if (countsAsked == 0 || served == nullptr) return;
+    countsAsked = 0;
+    PrintCounts("so far ", served->counts(), seconds());
+  };
+  kernel_bench::UsbipConnection connection(fd, device, follower, options);
+  served = &connection;
+  std::string detail;
+  const kernel_bench::ConnectionEnd end = connection.Serve(detail);
+  close(fd);
+  std::fprintf(stderr, "tavelin-usbip-camera: %s%s%s\n", EndText(end), detail.empty() ? "" : ": ",
+               detail.c_str());
+  PrintCounts("", connection.counts(), seconds());
+  return end == kernel_bench::ConnectionEnd::ProtocolError ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,30 +163,6 @@ int main(int argc, char** argv) {
       close(fd);
       continue;
     }
-    // Small requests answered one at a time: no waiting to fill a segment.
-    const int yes = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-
-    const auto start = std::chrono::steady_clock::now();
-    auto seconds = [&start] {
-      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    kernel_bench::WallClockFollower follower(clock);
-    kernel_bench::UsbipConnection* served = nullptr;
-    kernel_bench::UsbipConnection::Options options;
-    options.dropAfter = dropAfter;
-    options.onWait = [&served, &seconds] {
-      if (countsAsked == 0 || served == nullptr) return;
-      countsAsked = 0;
-      PrintCounts("so far ", served->counts(), seconds());
-    };
-    kernel_bench::UsbipConnection connection(fd, device, follower, options);
-    served = &connection;
-    const kernel_bench::ConnectionEnd end = connection.Serve(detail);
-    close(fd);
-    std::fprintf(stderr, "tavelin-usbip-camera: %s%s%s\n", EndText(end), detail.empty() ? "" : ": ",
-                 detail.c_str());
-    PrintCounts("", connection.counts(), seconds());
-    return end == kernel_bench::ConnectionEnd::ProtocolError ? 1 : 0;
+    return ServeImported(fd, device, clock, dropAfter);
   }
 }
