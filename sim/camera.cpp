@@ -31,8 +31,12 @@ void Camera::PowerLoss() {
 }
 
 std::shared_ptr<Camera> MakeDefaultCamera(VirtualClock& clock) {
+  return MakeDefaultCamera(clock, kFactorySerial);
+}
+
+std::shared_ptr<Camera> MakeDefaultCamera(VirtualClock& clock, const std::string& serial) {
   auto camera = std::make_shared<Camera>(CameraConfig{}, clock);
-  WriteFactoryContents(camera->flash());
+  WriteFactoryContents(camera->flash(), serial);
   camera->flash().SetStatus(kStatusProtected);
   return camera;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "sim/chip.h"
@@ -43,5 +44,7 @@ class Camera {
 // "WinBond 20X40 - 4Mbit" flash with firmware already in it (WriteFactoryContents) and
 // protected (status bits 2 and 3 set), as the update tool leaves it.
 std::shared_ptr<Camera> MakeDefaultCamera(VirtualClock& clock);
+// The same with another serial number (the cameras of a simulated roll-out).
+std::shared_ptr<Camera> MakeDefaultCamera(VirtualClock& clock, const std::string& serial);
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 #include "sim/factory_contents.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 
 namespace sim {
@@ -27,7 +28,7 @@ CameraIdentity FactoryIdentity() {
   identity.pid = kSimProductIdQ2;
   identity.vendor = "TAVELIN";
   identity.product = "TAVELIN Q2";
-  identity.serial = "Q2S0000417";
+  identity.serial = kFactorySerial;
   identity.settings = {0x01, 0x00, {0x0280, 0x01E0, 0x001E, 0x0100}, {0x3C, 0x02, 0x00, 0x01}};
   // Brightness, contrast, hue, saturation, sharpness, gamma, white balance and so on, as the
   // camera's UVC controls start up.
@@ -38,7 +39,13 @@ CameraIdentity FactoryIdentity() {
   return identity;
 }
 
-void WriteFactoryContents(SpiFlash& flash) {
+std::string FactorySerial(int index) {
+  char serial[16];
+  std::snprintf(serial, sizeof serial, "Q2S%07d", 417 + index);
+  return serial;
+}
+
+void WriteFactoryContents(SpiFlash& flash, const std::string& serial) {
   std::vector<uint8_t>& memory = flash.memory();
   std::fill(memory.begin(), memory.end(), uint8_t{0xFF});
   const uint32_t end = std::min<uint32_t>(kBootAddr + kBootSize, uint32_t(memory.size()));
@@ -49,8 +56,9 @@ void WriteFactoryContents(SpiFlash& flash) {
     state ^= state << 5;
     memory[i] = static_cast<uint8_t>(state >> 24);
   }
-  WriteBootConfig(std::span<uint8_t>(memory), FactoryBootHeader(),
-                  MakeUserDataBlock(FactoryIdentity()));
+  CameraIdentity identity = FactoryIdentity();
+  identity.serial = serial;
+  WriteBootConfig(std::span<uint8_t>(memory), FactoryBootHeader(), MakeUserDataBlock(identity));
 }
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 // 1.02, its boot header and its user data, written by the same layout code as image files.
 
 #include <cstdint>
+#include <string>
 
 #include "device/flash_layout.h"
 #include "sim/spi_flash.h"
@@ -13,12 +14,18 @@ namespace sim {
 inline constexpr uint16_t kSimVendorId = 0x3A5C;
 inline constexpr uint16_t kSimProductIdQ2 = 0x0003;
 
-// The boot header and identity of the factory image.
+inline constexpr const char* kFactorySerial = "Q2S0000417";
+
+// The boot header and identity of the factory image (the serial number kFactorySerial).
 BootHeader FactoryBootHeader();
 CameraIdentity FactoryIdentity();
 
 // Overwrites the whole flash: boot header at 0, the boot image from 0x1000 with its user data
-// 0x2000 into it, 0xFF after the image. Deterministic: every call writes the same bytes.
-void WriteFactoryContents(SpiFlash& flash);
+// 0x2000 into it, 0xFF after the image. Deterministic: every call writes the same bytes, but
+// for the serial number given.
+void WriteFactoryContents(SpiFlash& flash, const std::string& serial = kFactorySerial);
+
+// The serial number of the index-th camera of a simulated roll-out: kFactorySerial counted on.
+std::string FactorySerial(int index);
 
 }  // namespace sim

@@ -10,7 +10,9 @@
 //   mutex-held    the library mutex is held elsewhere: every wait for it times out
 //
 // N counts the requests of the camera's face from 1, as --sim-log lists them: HID feature
-// transfers, or the video stack's property requests.
+// transfers, or the video stack's property requests. With several cameras, SPEC@K is a fault of
+// the K-th camera alone (from 0, in the order they are listed; fail and unplug then count that
+// camera's requests); without @K a fault is every camera's (fail and unplug count all of them).
 
 #include <cstddef>
 #include <optional>
@@ -25,7 +27,8 @@ class SimBench;
 struct FaultSpec {
   enum class Kind { Fail, Unplug, StuckBusy, Worn, NoFlashId, MutexHeld };
   Kind kind;
-  size_t request = 0;  // fail and unplug: the request it takes, from 1
+  size_t request = 0;         // fail and unplug: the request it takes, from 1
+  std::optional<int> camera;  // @K: that camera alone
 };
 
 // The fault a text names; nothing, with the reason, for anything else.
@@ -35,11 +38,13 @@ std::optional<FaultSpec> ParseFaultSpec(std::string_view text, std::string& erro
 // Options::mutexHeldElsewhere, as it picks its mutexes when it is made).
 bool HoldsMutex(const std::vector<FaultSpec>& faults);
 
-// Puts the other faults into the bench's default camera and the system its face is on.
+// Puts the other faults into the bench's default cameras and the system their face is on. A
+// fault of a camera the bench does not have changes nothing.
 void ApplyFaults(SimBench& bench, const std::vector<FaultSpec>& faults);
 
 // The grammar, for help texts and error messages.
 inline constexpr const char* kFaultSpecForms =
-    "fail:N, unplug:N, stuck-busy, worn, no-flash-id or mutex-held";
+    "fail:N, unplug:N, stuck-busy, worn, no-flash-id or mutex-held, each with @K for the K-th "
+    "camera alone";
 
 }  // namespace sim

@@ -2,6 +2,8 @@
 
 #include "sim/sim_bench.h"
 
+#include "sim/factory_contents.h"
+
 namespace sim {
 
 SimBench::SimBench() : SimBench(Options{}) {}
@@ -23,10 +25,14 @@ SimBench::SimBench(const Options& options)
   services.sessionThreadLeave = [this] { --sessionThreadDepth_; };
   platform::InstallServices(services);
   if (options.defaultCamera) {
-    camera_ = MakeDefaultCamera(clock_);
-    cameraPath_ = options.face == CameraFace::Hid
-                      ? hid_.AddCamera(camera_)
-                      : video_.Add(camera_, VideoFunctionOf(options.face));
+    cameraPaths_.clear();
+    for (int i = 0; i < options.cameras; ++i) {
+      auto camera = MakeDefaultCamera(clock_, FactorySerial(i));
+      cameraPaths_.push_back(options.face == CameraFace::Hid
+                                 ? hid_.AddCamera(camera)
+                                 : video_.Add(camera, VideoFunctionOf(options.face)));
+      cameras_.push_back(std::move(camera));
+    }
   }
 }
 

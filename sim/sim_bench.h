@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services.h"
 #include "sim/camera.h"
@@ -22,6 +23,7 @@ class SimBench {
   struct Options {
     bool defaultCamera = true;
     CameraFace face = CameraFace::Hid;  // how the default camera shows itself
+    int cameras = 1;  // how many default cameras, each with a serial number of its own
     uint32_t clockStart = 0;
     uint32_t latencyMs = 1;
     // The library's mutexes and the session's (null: the system's).
@@ -40,10 +42,12 @@ class SimBench {
   SimHidSystem& hid() { return hid_; }
   SimVideoSystem& video() { return video_; }
   CameraFace face() const { return face_; }
-  // The default camera (null when the bench was made without it) and its path, on the HID
-  // system or the video stack as its face says.
-  std::shared_ptr<Camera> camera() { return camera_; }
-  const std::string& cameraPath() const { return cameraPath_; }
+  // The first default camera (null when the bench was made without it) and its path, on the
+  // HID system or the video stack as its face says; and all of them, in the order listed.
+  std::shared_ptr<Camera> camera() { return cameras_.empty() ? nullptr : cameras_.front(); }
+  const std::string& cameraPath() const { return cameraPaths_.front(); }
+  const std::vector<std::shared_ptr<Camera>>& cameras() const { return cameras_; }
+  const std::vector<std::string>& cameraPaths() const { return cameraPaths_; }
 
   // How many camera sessions are open on the calling threads: session starts minus ends.
   int sessionThreadDepth() const { return sessionThreadDepth_.load(); }
@@ -55,8 +59,8 @@ class SimBench {
   HeldMutexFactory heldMutexes_{clock_};
   CameraFace face_;
   std::atomic<int> sessionThreadDepth_{0};
-  std::shared_ptr<Camera> camera_;
-  std::string cameraPath_;
+  std::vector<std::shared_ptr<Camera>> cameras_;
+  std::vector<std::string> cameraPaths_ = {std::string()};
 };
 
 }  // namespace sim

@@ -17,6 +17,7 @@ struct SimHidSystem::Interface {
   uint32_t generation = 0;
   size_t openHandles = 0;  // of the current generation
   bool heldExclusively = false;
+  FaultPlan faults;  // its own, counting its transfers alone
 };
 
 class SimHidDevice final : public platform::HidDevice {
@@ -153,6 +154,16 @@ void SimHidSystem::UnplugAt(size_t n) {
   faults_.UnplugAt(n);
 }
 
+void SimHidSystem::FailTransferOn(const std::string& path, size_t n) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (Interface* iface = Find(path)) iface->faults.FailOnly(n);
+}
+
+void SimHidSystem::UnplugAtOn(const std::string& path, size_t n) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (Interface* iface = Find(path)) iface->faults.UnplugAt(n);
+}
+
 void SimHidSystem::Plug(const std::string& path) {
   std::lock_guard<std::mutex> hold(lock_);
   if (Interface* iface = Find(path)) iface->plugged = true;
@@ -176,6 +187,7 @@ void SimHidSystem::FailReport(uint8_t reportId) {
 void SimHidSystem::ClearFaults() {
   std::lock_guard<std::mutex> hold(lock_);
   faults_.Clear();
+  for (auto& iface : interfaces_) iface->faults.Clear();
 }
 
 void SimHidSystem::HoldTransfer(size_t n) {
@@ -288,13 +300,15 @@ bool SimHidSystem::Transfer(SimHidDevice& device, bool set, uint8_t* buffer, siz
     holdChanged_.wait(hold, [this] { return holdAt_ == 0; });
   }
   Interface& iface = *device.iface_;
-  if (faults_.UnplugsAt(n)) UnplugLocked(iface);
+  const size_t own = iface.faults.Count();
+  if (faults_.UnplugsAt(n) || iface.faults.UnplugsAt(own)) UnplugLocked(iface);
   clock_.Advance(latencyMs_);
   const uint8_t reportId = length > 0 ? buffer[0] : 0;  // a get's answer overwrites byte 0
 
   const bool access = device.mode_.read || device.mode_.write;
-  const bool faulted =
-      faults_.Takes(n, length > 0 ? std::optional<uint32_t>(buffer[0]) : std::nullopt);
+  const std::optional<uint32_t> faultId =
+      length > 0 ? std::optional<uint32_t>(buffer[0]) : std::nullopt;
+  const bool faulted = faults_.Takes(n, faultId) || iface.faults.Takes(own, faultId);
   bool ok = Alive(device) && access && !faulted && iface.camera != nullptr;
   if (ok) {
     ok = set ? iface.camera->hid().SetFeature(buffer, length)

@@ -59,6 +59,9 @@ class SimHidSystem final : public platform::HidSystem {
   void FailReport(uint8_t reportId);
   // UnplugAt(n): the camera behind the nth transfer is unplugged (loses power) just before it.
   void UnplugAt(size_t n);
+  // The same for the transfers of one interface alone, counted from 1 on that interface.
+  void FailTransferOn(const std::string& path, size_t n);
+  void UnplugAtOn(const std::string& path, size_t n);
   void ClearFaults();
 
   // Holds a job at an exact point: the nth transfer (counted as the faults are) waits before

@@ -25,6 +25,7 @@ struct SimVideoSystem::Device {
   uint64_t listedAt = 0;  // place in the enumeration order
   // Bumped at every unplug: handles of an older generation are dead for good.
   uint32_t generation = 0;
+  FaultPlan faults;  // its own, counting its requests alone
 };
 
 class SimVideoDevice final : public platform::VideoDevice {
@@ -178,6 +179,16 @@ void SimVideoSystem::UnplugAt(size_t n) {
   faults_.UnplugAt(n);
 }
 
+void SimVideoSystem::FailRequestOn(const std::string& path, size_t n) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (Device* device = Find(path)) device->faults.FailOnly(n);
+}
+
+void SimVideoSystem::UnplugAtOn(const std::string& path, size_t n) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (Device* device = Find(path)) device->faults.UnplugAt(n);
+}
+
 void SimVideoSystem::Plug(const std::string& path) {
   std::lock_guard<std::mutex> hold(lock_);
   Device* device = Find(path);
@@ -204,6 +215,7 @@ void SimVideoSystem::FailId(uint32_t id) {
 void SimVideoSystem::ClearFaults() {
   std::lock_guard<std::mutex> hold(lock_);
   faults_.Clear();
+  for (auto& device : devices_) device->faults.Clear();
 }
 
 void SimVideoSystem::SetLatencyMs(uint32_t milliseconds) {
@@ -329,10 +341,11 @@ bool SimVideoSystem::Control(SimVideoDevice& handle) {
 
 bool SimVideoSystem::Faulted(Device& device, uint32_t id) {
   const size_t n = faults_.Count();
-  if (faults_.UnplugsAt(n)) UnplugLocked(device);
+  const size_t own = device.faults.Count();
+  if (faults_.UnplugsAt(n) || device.faults.UnplugsAt(own)) UnplugLocked(device);
   clock_.Advance(latencyMs_);
   ++counters_.requests;
-  return faults_.Takes(n, id);
+  return faults_.Takes(n, id) || device.faults.Takes(own, id);
 }
 
 platform::KsStatus SimVideoSystem::NodeRequest(SimVideoDevice& handle,

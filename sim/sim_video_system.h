@@ -81,6 +81,9 @@ class SimVideoSystem final : public platform::VideoSystem {
   void FailId(uint32_t id);
   // UnplugAt(n): the device behind the nth request is unplugged (loses power) just before it.
   void UnplugAt(size_t n);
+  // The same for the requests to one device alone, counted from 1 on that device.
+  void FailRequestOn(const std::string& path, size_t n);
+  void UnplugAtOn(const std::string& path, size_t n);
   void ClearFaults();
 
   // Each property request advances the virtual clock by this much, failed ones too.

@@ -17,21 +17,26 @@ TEST(FaultSpecTest, ParsesEachKindAndRefusesWithTheSpecNamed) {
     const char* text;
     FaultSpec::Kind kind;
     size_t request;
+    std::optional<int> camera = std::nullopt;
   };
   for (const Good& good :
        {Good{"fail:7", FaultSpec::Kind::Fail, 7},
         Good{"unplug:1200", FaultSpec::Kind::Unplug, 1200},
         Good{"stuck-busy", FaultSpec::Kind::StuckBusy, 0}, Good{"worn", FaultSpec::Kind::Worn, 0},
         Good{"no-flash-id", FaultSpec::Kind::NoFlashId, 0},
-        Good{"mutex-held", FaultSpec::Kind::MutexHeld, 0}}) {
+        Good{"mutex-held", FaultSpec::Kind::MutexHeld, 0},
+        Good{"fail:7@2", FaultSpec::Kind::Fail, 7, 2},
+        Good{"worn@23", FaultSpec::Kind::Worn, 0, 23}}) {
     std::string error;
     const std::optional<FaultSpec> spec = ParseFaultSpec(good.text, error);
     ASSERT_TRUE(spec) << good.text << ": " << error;
     EXPECT_EQ(spec->kind, good.kind) << good.text;
     EXPECT_EQ(spec->request, good.request) << good.text;
+    EXPECT_EQ(spec->camera, good.camera) << good.text;
   }
   for (const char* bad : {"", "fail", "fail:", "fail:0", "fail:x", "fail:3x", "fail:-1",
-                          "unplug:99999999999999999999999", "worn:2", "stuck", "FAIL:3"}) {
+                          "unplug:99999999999999999999999", "worn:2", "stuck", "FAIL:3", "worn@",
+                          "worn@24", "worn@x", "fail@1:3", "mutex-held@0"}) {
     std::string error;
     EXPECT_FALSE(ParseFaultSpec(bad, error)) << bad;
     EXPECT_NE(error.find(std::string("\"") + bad + "\""), std::string::npos) << error;
