@@ -8,9 +8,13 @@ namespace cli {
 CameraSession::CameraSession(CommandContext& context) {
   if (!context.PrepareDevices()) return;
   vxVidHidCls_Init();
-  found_ = vxVidHidCls_GetDevCount() > 0;
+  const int32_t count = vxVidHidCls_GetDevCount();
+  found_ = count > 0;
   if (!found_) {
     ReportNoCamera(context);
+  } else if (context.device >= count) {
+    ReportEmptySlot(context, count);
+    found_ = false;
   }
 }
 

@@ -10,6 +10,9 @@ EngineSession::EngineSession(CommandContext& context) {
   open_ = transfer::OpenDeviceSession() != 0;
   if (!open_) {
     ReportNoCamera(context);
+  } else if (const int32_t count = vxVidHidCls_GetDevCount(); context.device >= count) {
+    ReportEmptySlot(context, count);
+    open_ = false;
   }
 }
 

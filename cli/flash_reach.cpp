@@ -6,15 +6,15 @@
 
 namespace cli {
 
-std::optional<std::string> FlashUnreachableReason() {
-  if (SlotTransportReachesFlash(0)) return std::nullopt;
-  return std::string("the camera answers through its ") + SlotTransportName(0) +
+std::optional<std::string> FlashUnreachableReason(int dev) {
+  if (SlotTransportReachesFlash(dev)) return std::nullopt;
+  return std::string("the camera answers through its ") + SlotTransportName(dev) +
          ", which carries no SPI flash commands: its flash, firmware version and identity "
          "cannot be read or written this way";
 }
 
 bool RequireFlashReach(CommandContext& context) {
-  const std::optional<std::string> reason = FlashUnreachableReason();
+  const std::optional<std::string> reason = FlashUnreachableReason(context.device);
   if (!reason) return true;
   std::fprintf(context.err, "tavelin-fw: %s\n", reason->c_str());
   context.exitCode = kExitFailure;

@@ -9,11 +9,12 @@
 
 namespace cli {
 
-// Why the camera in slot 0 of the open session cannot have its flash read or written, or
+// Why the camera in slot dev of the open session cannot have its flash read or written, or
 // nothing when it can.
-std::optional<std::string> FlashUnreachableReason();
+std::optional<std::string> FlashUnreachableReason(int dev);
 
-// With the flash out of reach: the reason on stderr, exit code 1, and false.
+// With the flash of the context's camera out of reach: the reason on stderr, exit code 1, and
+// false.
 bool RequireFlashReach(CommandContext& context);
 
 }  // namespace cli

@@ -67,7 +67,7 @@ void RunIdentitySet(CommandContext& context, const IdentityChanges& changes) {
   CameraSession session(context);
   if (!session.found() || !RequireFlashReach(context)) return;
   DeviceInfo info{};
-  if (!vxVidHidCls_GetDevInfo(0, &info)) {
+  if (!vxVidHidCls_GetDevInfo(context.device, &info)) {
     std::fprintf(context.err, "tavelin-fw: cannot read the camera's identity record\n");
     context.exitCode = kExitFailure;
     return;
@@ -80,7 +80,7 @@ void RunIdentitySet(CommandContext& context, const IdentityChanges& changes) {
     context.exitCode = kExitRefused;
     return;
   }
-  if (!vxVidHidCls_SetDevInfo(0, &info)) {
+  if (!vxVidHidCls_SetDevInfo(context.device, &info)) {
     std::fprintf(context.err,
                  "tavelin-fw: writing the identity record failed; run with --trace to see which "
                  "step\n");

@@ -147,9 +147,9 @@ ImageFileReport CheckImageFile(const std::string& path) {
   return report;
 }
 
-CameraReading ReadCameraForCheck() {
+CameraReading ReadCameraForCheck(int dev) {
   CameraReading reading;
-  if (vxVidHidCls_RegRead(ui::kChipTypeRegister, 4, &reading.chipRegister) < 0) {
+  if (vxVidHidCls_RegReadDev(dev, ui::kChipTypeRegister, 4, &reading.chipRegister) < 0) {
     reading.status = CameraStatus::ChipTypeUnreadable;
     return reading;
   }
@@ -158,11 +158,12 @@ CameraReading ReadCameraForCheck() {
     return reading;
   }
   DeviceInfo info{};
-  if (vxVidHidCls_GetDevInfo(0, &info) != 1) {
+  if (vxVidHidCls_GetDevInfo(dev, &info) != 1) {
     reading.status = CameraStatus::IdentityUnreadable;
     return reading;
   }
   reading.model = ui::CameraModelFromIdentity(info);
+  reading.serial = std::string(info.string3, strnlen(info.string3, sizeof info.string3));
   reading.status = CameraStatus::Read;
   return reading;
 }
@@ -180,22 +181,29 @@ CheckResult CheckImage(const std::string& path, CommandContext& context) {
     result.exitCode = context.exitCode;  // no camera, or the simulated one could not be had
     return result;
   }
-  if (const std::optional<std::string> reason = FlashUnreachableReason()) {
+  CheckCameraInSlot(context.device, result);
+  return result;
+}
+
+void CheckCameraInSlot(int dev, CheckResult& result) {
+  result.decision.reset();
+  if (const std::optional<std::string> reason = FlashUnreachableReason(dev)) {
+    result.camera = CameraReading{};
     result.camera.status = CameraStatus::FlashUnreachable;
     result.camera.flashProblem = *reason;
     result.exitCode = kExitFailure;
-    return result;
+    return;
   }
-  result.camera = ReadCameraForCheck();
+  result.camera = ReadCameraForCheck(dev);
   switch (result.camera.status) {
     case CameraStatus::Read:
       break;
     case CameraStatus::UnsupportedChip:
       result.exitCode = kExitNoCamera;
-      return result;
+      return;
     default:
       result.exitCode = kExitFailure;
-      return result;
+      return;
   }
   result.decision = ui::DecideUpdateOutcome(result.camera.model, result.image.identity);
   switch (result.decision->outcome) {
@@ -209,7 +217,6 @@ CheckResult CheckImage(const std::string& path, CommandContext& context) {
       result.exitCode = kExitRefused;
       break;
   }
-  return result;
 }
 
 namespace {

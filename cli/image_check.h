@@ -1,7 +1,7 @@
 #pragma once
 // The check of a firmware image file against the camera, shared by `check` and `update`: the
 // file's own checks, its identity as the device detection reads it, and the detection's
-// outcome for the camera in slot 0.
+// outcome for the camera in the command's slot.
 
 #include <array>
 #include <cstdint>
@@ -55,10 +55,11 @@ struct CameraReading {
   uint32_t chipRegister = 0;  // register 0x0000 as read
   ui::CameraModel model;      // when status is Read
   std::string flashProblem;   // when status is FlashUnreachable: why, as the session said
+  std::string serial;         // when status is Read: the identity record's serial number
 };
 
-// Reads the chip type and the identity record of the camera in slot 0 of the open session.
-CameraReading ReadCameraForCheck();
+// Reads the chip type and the identity record of the camera in slot dev of the open session.
+CameraReading ReadCameraForCheck(int dev);
 
 struct CheckResult {
   ImageFileReport image;
@@ -70,8 +71,13 @@ struct CheckResult {
 };
 
 // The whole check: the file first (a failed check stops there), then a camera session of its
-// own for the camera side. A missing camera is reported on the context's stderr.
+// own for the camera side (the context's slot). A missing camera is reported on the context's
+// stderr.
 CheckResult CheckImage(const std::string& path, CommandContext& context);
+
+// The camera side of the check, for slot dev of a session that is open already: sets the
+// result's camera, decision and exit code from its image report.
+void CheckCameraInSlot(int dev, CheckResult& result);
 
 // Plain-text lines of one sentence each for the outcome and for a refusal.
 std::string DescribeOutcome(const ui::OutcomeDecision& decision);

@@ -20,14 +20,14 @@ struct CameraReport {
   DeviceInfo identity{};
 };
 
-CameraReport ReadCamera() {
+CameraReport ReadCamera(int dev) {
   CameraReport report;
-  report.flashKnown = vxVidHidCls_SPI_Flash_GetInfo(0, &report.flash) == 1;
+  report.flashKnown = vxVidHidCls_SPI_Flash_GetInfo(dev, &report.flash) == 1;
   uint8_t high = 0;
   uint8_t low = 0;
-  report.versionKnown = vxVidHidCls_GetFwVersion(&high, &low) >= 0;
+  report.versionKnown = vxVidHidCls_GetFwVersionDev(dev, &high, &low) >= 0;
   report.version = static_cast<uint16_t>(high << 8 | low);
-  report.identityKnown = vxVidHidCls_GetDevInfo(0, &report.identity) == 1;
+  report.identityKnown = vxVidHidCls_GetDevInfo(dev, &report.identity) == 1;
   return report;
 }
 
@@ -94,7 +94,7 @@ void PrintJson(const CameraReport& r, std::FILE* out) {
 void RunInfo(CommandContext& context, bool asJson) {
   CameraSession session(context);
   if (!session.found() || !RequireFlashReach(context)) return;
-  const CameraReport report = ReadCamera();
+  const CameraReport report = ReadCamera(context.device);
   asJson ? PrintJson(report, context.out) : PrintText(report, context.out);
   if (!report.flashKnown || !report.versionKnown) context.exitCode = kExitFailure;
 }

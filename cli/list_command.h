@@ -6,8 +6,9 @@
 
 namespace cli {
 
-// `list`: open the library session and show the transport, the camera count and each camera's
-// chip generation.
+// `list`: open the library session and show the transport, the camera count and, per slot,
+// what tells the cameras apart: transport, chip generation, firmware version, product, serial
+// number and (for video devices) the device path.
 void AddListCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace cli

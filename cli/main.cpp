@@ -47,6 +47,12 @@ int main(int argc, char** argv) {
       ->type_name("FACE")
       ->check(CLI::IsMember(faceNames))
       ->needs(simulateFlag);
+  app.add_option("--sim-cameras", context.simCameras,
+                 "With --simulate: that many cameras of the face chosen, each with its own flash "
+                 "and serial number; --sim-flash then names a folder (camera-0.bin, ...)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 24))
+      ->needs(simulateFlag);
   app.add_option("--sim-fault", context.simFaults,
                  std::string("With --simulate, repeatable: make the camera misbehave: ") +
                      sim::kFaultSpecForms +
@@ -59,6 +65,12 @@ int main(int argc, char** argv) {
           },
           "SPEC", "fault"))
       ->needs(simulateFlag);
+  app.add_option("--device", context.device,
+                 "The slot of the camera that info, check, update, dump, upload and identity "
+                 "work on (list shows them), 0 to 23; default 0")
+      ->type_name("N")
+      ->check(CLI::Range(0, 23))
+      ->each([&context](const std::string&) { context.deviceChosen = true; });
   context.language = ui::ChooseLanguage(ui::ReadLocaleVariables());
   app.add_option_function<std::string>(
          "--lang",

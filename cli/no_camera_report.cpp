@@ -36,6 +36,18 @@ std::string NoCameraMessage() {
          "reconnect the camera";
 }
 
+void ReportEmptySlot(CommandContext& context, int32_t found) {
+  if (found == 1) {
+    std::fprintf(context.err,
+                 "tavelin-fw: no camera in slot %d: the one camera found is in slot 0\n",
+                 context.device);
+  } else {
+    std::fprintf(context.err, "tavelin-fw: no camera in slot %d: %d found, in slots 0 to %d\n",
+                 context.device, found, found - 1);
+  }
+  context.exitCode = kExitNoCamera;
+}
+
 void ReportNoCamera(CommandContext& context) {
   std::fprintf(context.err, "tavelin-fw: %s\n", NoCameraMessage().c_str());
   context.exitCode = InitFoundMutexHeld() ? kExitFailure : kExitNoCamera;

@@ -18,4 +18,7 @@ std::string NoCameraMessage();
 // for a camera that is there but busy).
 void ReportNoCamera(CommandContext& context);
 
+// The context's slot holds no camera though others were found: says so and sets kExitNoCamera.
+void ReportEmptySlot(CommandContext& context, int32_t found);
+
 }  // namespace cli

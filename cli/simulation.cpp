@@ -1,5 +1,6 @@
 #include "cli/simulation.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -9,8 +10,32 @@
 
 namespace cli {
 
+namespace {
+
+// Writes a flash to path whole, or leaves the old file as it was.
+bool SaveFlash(const sim::SpiFlash& flash, const std::string& path, std::string& error) {
+  const std::string temporary = path + ".tmp";
+  if (!flash.Save(temporary, error)) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    error = "cannot replace " + path + ": " + ec.message();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Simulation::Simulation(const CommandContext& context)
-    : flashFile_(context.simFlashFile), logFile_(context.simLogFile) {
+    : flashFile_(context.simFlashFile),
+      logFile_(context.simLogFile),
+      flashFolder_(context.simCameras > 0) {
   // The command line checked every spec already.
   std::vector<sim::FaultSpec> faults;
   for (const std::string& text : context.simFaults) {
@@ -22,9 +47,16 @@ Simulation::Simulation(const CommandContext& context)
   sim::SimBench::Options options;
   options.face = sim::CameraFaceNamed(context.simCamera).value_or(sim::CameraFace::Hid);
   options.mutexHeldElsewhere = sim::HoldsMutex(faults);
+  options.cameras = std::max(1, context.simCameras);
   if (context.trace) options.trace = StderrTraceSink(context);
   bench_ = std::make_unique<sim::SimBench>(options);
   faults_ = std::move(faults);
+}
+
+std::string Simulation::FlashPath(size_t camera) const {
+  if (!flashFolder_) return flashFile_;
+  return (std::filesystem::path(flashFile_) / ("camera-" + std::to_string(camera) + ".bin"))
+      .string();
 }
 
 bool Simulation::Load(std::string& error) {
@@ -32,9 +64,18 @@ bool Simulation::Load(std::string& error) {
   sim::ApplyFaults(*bench_, faults_);
   if (flashFile_.empty()) return true;
   std::error_code ec;
-  // A missing file starts from the factory contents; it is created when the command ends.
-  if (!std::filesystem::exists(flashFile_, ec)) return true;
-  return bench_->camera()->flash().Load(flashFile_, error);
+  if (flashFolder_ && std::filesystem::exists(flashFile_, ec) &&
+      !std::filesystem::is_directory(flashFile_, ec)) {
+    error = flashFile_ + " is not a folder (with --sim-cameras, --sim-flash names a folder)";
+    return false;
+  }
+  const std::vector<std::shared_ptr<sim::Camera>>& cameras = bench_->cameras();
+  for (size_t k = 0; k < cameras.size(); ++k) {
+    // A missing file starts from the factory contents; it is created when the command ends.
+    const std::string path = FlashPath(k);
+    if (std::filesystem::exists(path, ec) && !cameras[k]->flash().Load(path, error)) return false;
+  }
+  return true;
 }
 
 bool Simulation::Save(std::string& error) const {
@@ -42,18 +83,15 @@ bool Simulation::Save(std::string& error) const {
       !AppendSimLog(logFile_, bench_->hid().Log(), bench_->video().Log(), error))
     return false;
   if (flashFile_.empty()) return true;
-  const std::string temporary = flashFile_ + ".tmp";
-  if (!bench_->camera()->flash().Save(temporary, error)) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+  std::error_code ec;
+  if (flashFolder_ && !std::filesystem::is_directory(flashFile_, ec) &&
+      !std::filesystem::create_directories(flashFile_, ec)) {
+    error = "cannot make the folder " + flashFile_ + ": " + ec.message();
     return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, flashFile_, ec);
-  if (ec) {
-    error = "cannot replace " + flashFile_ + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
+  const std::vector<std::shared_ptr<sim::Camera>>& cameras = bench_->cameras();
+  for (size_t k = 0; k < cameras.size(); ++k) {
+    if (!SaveFlash(cameras[k]->flash(), FlashPath(k), error)) return false;
   }
   return true;
 }

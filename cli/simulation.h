@@ -24,10 +24,14 @@ class Simulation {
   bool Save(std::string& error) const;
 
  private:
+  // The file of camera k's flash: the --sim-flash file, or camera-K.bin in its folder.
+  std::string FlashPath(size_t camera) const;
+
   std::unique_ptr<sim::SimBench> bench_;
   std::vector<sim::FaultSpec> faults_;
   std::string flashFile_;
   std::string logFile_;
+  bool flashFolder_ = false;  // --sim-cameras: --sim-flash is a folder, a file per camera
 };
 
 }  // namespace cli

@@ -6,22 +6,18 @@
 #include <string>
 
 #include "cli/engine_session.h"
+#include "cli/firmware_download.h"
 #include "cli/hex_text.h"
 #include "cli/image_check.h"
 #include "cli/job_runner.h"
 #include "cli/terminal_message_boxes.h"
+#include "cli/update_all.h"
+#include "cli/update_options.h"
 #include "platform/console.h"
 #include "transfer/engine.h"
 
 namespace cli {
 namespace {
-
-struct UpdateOptions {
-  std::string image;
-  bool yes = false;
-  bool force = false;
-  bool json = false;
-};
 
 struct UpdateReport {
   std::string outcome;  // of the check
@@ -32,20 +28,6 @@ struct UpdateReport {
   std::optional<JobResult> job;
   std::optional<uint16_t> newVersion;
 };
-
-// The record the update flow builds: header layout, the image's own boot header with its
-// boot address cleared, the file as file 0.
-bool BuildRecord(const CheckResult& check, const std::string& path,
-                 transfer::DownloadJobRecord& record) {
-  record = transfer::DownloadJobRecord{};
-  if (path.size() >= sizeof record.file0Path) return false;
-  record.kind = 2;
-  std::memcpy(record.file0Path, path.c_str(), path.size() + 1);
-  record.file0Size = transfer::FileSize(record.file0Path);
-  std::memcpy(record.bootHeader, check.image.bootHeader, sizeof record.bootHeader);
-  record.bootHeader[2] = record.bootHeader[3] = record.bootHeader[4] = 0;
-  return true;
-}
 
 bool Confirm(CommandContext& context, const UpdateOptions& options,
              const ui::OutcomeDecision& decision) {
@@ -88,8 +70,8 @@ UpdateReport Update(CommandContext& context, const UpdateOptions& options) {
     report.message = DescribeOutcome(decision) + " (--force updates anyway)";
     return report;
   }
-  transfer::DownloadJobRecord record;
-  if (!BuildRecord(check, options.image, record)) {
+  std::optional<transfer::DownloadJobRecord> record = DownloadRecordFor(check, options.image);
+  if (!record) {
     report.exitCode = kExitRefused;
     report.message = "the image path is longer than 259 characters";
     return report;
@@ -107,29 +89,12 @@ UpdateReport Update(CommandContext& context, const UpdateOptions& options) {
         "check failed: the camera went away before the update began; nothing was written";
     return report;
   }
-  std::FILE* progress = options.json ? context.err : context.out;
-  report.job = RunJob(context, progress, [&](transfer::TransferWindow* window) {
-    record.window = window;
-    return transfer::StartFirmwareDownload(record);
-  });
-  if (!report.job->started) {
-    report.exitCode = kExitRefused;
-    report.message = "update refused: " + report.job->FailureReason();
-    return report;
-  }
-  if (!report.job->succeeded()) {
-    report.exitCode = kExitFailure;
-    report.message = "update failed: " + report.job->FailureReason();
-    return report;
-  }
-  uint8_t high = 0;
-  uint8_t low = 0;
-  if (transfer::GetFirmwareVersion(&high, &low)) {
-    report.newVersion = static_cast<uint16_t>(high << 8 | low);
-  }
-  report.message = "update done: the camera's flash now holds firmware " +
-                   (report.newVersion ? Hex16(*report.newVersion) : std::string("(unreadable)")) +
-                   "; disconnect and reconnect the camera to run it";
+  DownloadResult download =
+      DownloadImage(context, *record, context.device, options.json ? context.err : context.out);
+  report.exitCode = download.exitCode;
+  report.message = std::move(download.message);
+  report.job = std::move(download.job);
+  report.newVersion = download.newVersion;
   return report;
 }
 
@@ -154,6 +119,16 @@ void PrintJson(const UpdateReport& report, std::FILE* out) {
 }
 
 void RunUpdate(CommandContext& context, const UpdateOptions& options) {
+  if (options.all) {
+    if (context.deviceChosen) {
+      std::fprintf(context.err,
+                   "tavelin-fw: update --all works on every camera; leave out --device\n");
+      context.exitCode = kExitUsage;
+      return;
+    }
+    RunUpdateAll(context, options);
+    return;
+  }
   const UpdateReport report = Update(context, options);
   if (options.json) {
     PrintJson(report, context.out);
@@ -175,6 +150,9 @@ void AddUpdateCommand(CLI::App& app, CommandContext& context) {
   update->add_flag("--yes,-y", options->yes, "Answer every question with yes");
   update->add_flag("--force", options->force, "Update also when the camera is up to date");
   update->add_flag("--json", options->json, "Print one JSON object");
+  update->add_flag("--all", options->all,
+                   "Every camera found, one after another, asking once; ends with a table of "
+                   "each camera's slot, serial, version before and after, and outcome");
   update->callback([&context, options] { RunUpdate(context, *options); });
 }
 

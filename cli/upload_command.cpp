@@ -36,6 +36,7 @@ void RunUpload(CommandContext& context, const UploadRequest& request) {
   record.address = request.address;
   record.size = request.size;
   record.option = static_cast<uint8_t>(request.option);
+  record.device = context.device;
 
   const JobResult result = RunJob(context, context.out, [&](transfer::TransferWindow* window) {
     record.window = window;

@@ -11,7 +11,9 @@ using namespace cli_testing;
 TEST(CliTest, SimulatedCameraIsListedOnHidWithChipGenerationTwo) {
   const ToolRun run = RunTool("--simulate list");
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(run.out, "kind: Hid (2)\ncount: 1\nslot 0: chip generation 2\n");
+  EXPECT_EQ(run.out,
+            "kind: Hid (2)\ncount: 1\nslot 0: HID feature reports, chip generation 2, firmware "
+            "0x0102, TAVELIN Q2, serial Q2S0000417\n");
 }
 
 TEST(CliTest, NoCameraExitsThree) {

@@ -17,8 +17,8 @@ namespace cli_testing {
 
 using testing_support::ToolRun;
 
-inline ToolRun RunTool(const std::string& arguments) {
-  return testing_support::RunProgram(TAVELIN_FW, arguments);
+inline ToolRun RunTool(const std::string& arguments, bool withStderr = true) {
+  return testing_support::RunProgram(TAVELIN_FW, arguments, withStderr);
 }
 
 inline std::vector<uint8_t> ReadFile(const std::string& path) {

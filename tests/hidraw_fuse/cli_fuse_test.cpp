@@ -48,7 +48,9 @@ class CliFuseTest : public ::testing::Test {
 TEST_F(CliFuseTest, ListFindsTheCameraOnHid) {
   const ToolRun run = Run("list");
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(run.out, "kind: Hid (2)\ncount: 1\nslot 0: chip generation 2\n");
+  EXPECT_EQ(run.out,
+            "kind: Hid (2)\ncount: 1\nslot 0: HID feature reports, chip generation 2, firmware "
+            "0x0102, TAVELIN Q2, serial Q2S0000417\n");
 }
 
 TEST_F(CliFuseTest, InfoReadsTheFlashAndTheIdentity) {
