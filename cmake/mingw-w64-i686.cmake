@@ -1,0 +1,3 @@
+set(TAVELIN_MINGW_TRIPLE i686-w64-mingw32)
+set(TAVELIN_MINGW_ARCH i686)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

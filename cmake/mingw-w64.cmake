@@ -1,0 +1,26 @@
+# Cross-building for Windows with Debian's MinGW-w64 compilers (the "posix" thread model, for
+# std::thread). TAVELIN_MINGW_TRIPLE names the target: x86_64-w64-mingw32 or i686-w64-mingw32.
+# Wine, where it is installed, runs what the build made: tests, discovery, the tool itself.
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${TAVELIN_MINGW_ARCH})
+
+set(CMAKE_C_COMPILER ${TAVELIN_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TAVELIN_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${TAVELIN_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TAVELIN_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Each .exe carries its C and C++ runtimes and threads: it runs on a bare Windows.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# 64-bit programs run under wine64; 32-bit ones need Debian's wine32 (i386) beside it.
+if(EXISTS /usr/lib/wine/wine64 AND TAVELIN_MINGW_ARCH STREQUAL "x86_64")
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+elseif(EXISTS /usr/lib/wine/wine AND TAVELIN_MINGW_ARCH STREQUAL "i686")
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)
+endif()
