@@ -12,6 +12,7 @@
 #include "cli/hex_text.h"
 #include "cli/no_camera_report.h"
 #include "device/vxVidHidCls.h"
+#include "platform/file_io.h"
 #include "transfer/crc32.h"
 #include "transfer/image_builder.h"
 
@@ -34,7 +35,8 @@ std::string HexAddress(uint32_t value) {
 // in the system's own words where it gave some.
 bool ReadPrefix(ImageFileReport& report, std::vector<uint8_t>& prefix, std::string& problem) {
   std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(report.path, ec);
+  const std::filesystem::file_status status =
+      std::filesystem::status(platform::PathFromUtf8(report.path), ec);
   if (!ec && !std::filesystem::exists(status)) {
     ec = std::make_error_code(std::errc::no_such_file_or_directory);
   }
@@ -46,8 +48,8 @@ bool ReadPrefix(ImageFileReport& report, std::vector<uint8_t>& prefix, std::stri
     problem = "cannot open: not a regular file";
     return false;
   }
-  report.fileSize = std::filesystem::file_size(report.path, ec);
-  std::FILE* file = ec ? nullptr : std::fopen(report.path.c_str(), "rb");
+  report.fileSize = std::filesystem::file_size(platform::PathFromUtf8(report.path), ec);
+  std::FILE* file = ec ? nullptr : platform::OpenFile(report.path, "rb");
   if (file == nullptr) {
     problem = "cannot open: " + (ec ? ec.message() : std::string(std::strerror(errno)));
     return false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_io.h"
 #include "platform/guid.h"
 
 namespace cli {
@@ -81,7 +82,7 @@ std::string SimVideoLogLine(const sim::VideoRecord& record) {
 
 bool AppendSimLog(const std::string& path, const std::vector<sim::TransferRecord>& hidLog,
                   const std::vector<sim::VideoRecord>& videoLog, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "ab");
+  std::FILE* file = platform::OpenFile(path, "ab");
   if (file == nullptr) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;

@@ -6,6 +6,7 @@
 
 #include "cli/sim_log.h"
 #include "cli/trace_sink.h"
+#include "platform/file_io.h"
 #include "sim/fault_spec.h"
 
 namespace cli {
@@ -17,14 +18,14 @@ bool SaveFlash(const sim::SpiFlash& flash, const std::string& path, std::string&
   const std::string temporary = path + ".tmp";
   if (!flash.Save(temporary, error)) {
     std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    std::filesystem::remove(platform::PathFromUtf8(temporary), ignored);
     return false;
   }
   std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
+  std::filesystem::rename(platform::PathFromUtf8(temporary), platform::PathFromUtf8(path), ec);
   if (ec) {
     error = "cannot replace " + path + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
+    std::filesystem::remove(platform::PathFromUtf8(temporary), ec);
     return false;
   }
   return true;
@@ -55,8 +56,8 @@ Simulation::Simulation(const CommandContext& context)
 
 std::string Simulation::FlashPath(size_t camera) const {
   if (!flashFolder_) return flashFile_;
-  return (std::filesystem::path(flashFile_) / ("camera-" + std::to_string(camera) + ".bin"))
-      .string();
+  return platform::Utf8FromPath(platform::PathFromUtf8(flashFile_) /
+                                ("camera-" + std::to_string(camera) + ".bin"));
 }
 
 bool Simulation::Load(std::string& error) {
@@ -64,8 +65,9 @@ bool Simulation::Load(std::string& error) {
   sim::ApplyFaults(*bench_, faults_);
   if (flashFile_.empty()) return true;
   std::error_code ec;
-  if (flashFolder_ && std::filesystem::exists(flashFile_, ec) &&
-      !std::filesystem::is_directory(flashFile_, ec)) {
+  const std::filesystem::path flashPath = platform::PathFromUtf8(flashFile_);
+  if (flashFolder_ && std::filesystem::exists(flashPath, ec) &&
+      !std::filesystem::is_directory(flashPath, ec)) {
     error = flashFile_ + " is not a folder (with --sim-cameras, --sim-flash names a folder)";
     return false;
   }
@@ -73,7 +75,9 @@ bool Simulation::Load(std::string& error) {
   for (size_t k = 0; k < cameras.size(); ++k) {
     // A missing file starts from the factory contents; it is created when the command ends.
     const std::string path = FlashPath(k);
-    if (std::filesystem::exists(path, ec) && !cameras[k]->flash().Load(path, error)) return false;
+    if (std::filesystem::exists(platform::PathFromUtf8(path), ec) &&
+        !cameras[k]->flash().Load(path, error))
+      return false;
   }
   return true;
 }
@@ -84,8 +88,9 @@ bool Simulation::Save(std::string& error) const {
     return false;
   if (flashFile_.empty()) return true;
   std::error_code ec;
-  if (flashFolder_ && !std::filesystem::is_directory(flashFile_, ec) &&
-      !std::filesystem::create_directories(flashFile_, ec)) {
+  const std::filesystem::path flashPath = platform::PathFromUtf8(flashFile_);
+  if (flashFolder_ && !std::filesystem::is_directory(flashPath, ec) &&
+      !std::filesystem::create_directories(flashPath, ec)) {
     error = "cannot make the folder " + flashFile_ + ": " + ec.message();
     return false;
   }

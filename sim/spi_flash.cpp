@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_io.h"
+
 namespace sim {
 namespace {
 
@@ -191,7 +193,7 @@ void SpiFlash::SetIdentification(const uint8_t id[3]) {
 }
 
 bool SpiFlash::Load(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::OpenFile(path, "rb");
   if (file == nullptr) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
@@ -218,7 +220,7 @@ bool SpiFlash::Load(const std::string& path, std::string& error) {
 }
 
 bool SpiFlash::Save(const std::string& path, std::string& error) const {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = platform::OpenFile(path, "wb");
   if (file == nullptr) {
     error = "cannot create " + path + ": " + std::strerror(errno);
     return false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "device/flash_layout.h"
+#include "platform/file_io.h"
 #include "transfer/boot_record.h"
 #include "transfer/download_jobs.h"
 #include "transfer/engine.h"
@@ -35,7 +36,7 @@ bool BootsFromSpi(int device) {
 // Reads up to capacity bytes from offset on; nullopt when the file cannot be opened.
 std::optional<size_t> ReadFile(const std::string& path, long offset, uint8_t* destination,
                                size_t capacity) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::OpenFile(path, "rb");
   if (file == nullptr) return std::nullopt;
   size_t read = 0;
   if (std::fseek(file, offset, SEEK_SET) == 0) read = std::fread(destination, 1, capacity, file);

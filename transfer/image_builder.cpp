@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "device/usb_string_descriptor.h"
+#include "platform/file_io.h"
 #include "transfer/crc32.h"
 
 namespace transfer {
@@ -111,7 +114,7 @@ bool BuildImage(const ImageRecipe& recipe, std::vector<uint8_t>& file, std::stri
 
 bool WriteImageFile(const std::string& path, std::span<const uint8_t> bytes, std::string& problem) {
   const std::string temporary = path + ".tmp";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  std::FILE* out = platform::OpenFile(temporary, "wb");
   if (out == nullptr) {
     problem = "cannot create \"" + temporary + "\": " + std::strerror(errno);
     return false;
@@ -123,12 +126,17 @@ bool WriteImageFile(const std::string& path, std::span<const uint8_t> bytes, std
   if (!written || !closed) {
     problem =
         "writing \"" + temporary + "\" failed: " + std::strerror(written ? errno : writeError);
-    std::remove(temporary.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(platform::PathFromUtf8(temporary), ignored);
     return false;
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    problem = "cannot replace \"" + path + "\": " + std::strerror(errno);
-    std::remove(temporary.c_str());
+  // Replaces an existing file on Windows too, where rename() would refuse.
+  std::error_code error;
+  std::filesystem::rename(platform::PathFromUtf8(temporary), platform::PathFromUtf8(path), error);
+  if (error) {
+    problem = "cannot replace \"" + path + "\": " + error.message();
+    std::error_code ignored;
+    std::filesystem::remove(platform::PathFromUtf8(temporary), ignored);
     return false;
   }
   return true;

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "platform/file_io.h"
 #include "transfer/crc32.h"
 #include "transfer/engine.h"
 #include "transfer/engine_state.h"
@@ -18,7 +21,7 @@ bool BufferCrcOk(const uint8_t* image, int32_t length) {
 }
 
 bool FileCrcOk(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = platform::OpenFile(path, "rb");
   if (file == nullptr) return false;
   // Off the stack: the scratch buffer is as large as the largest image.
   auto scratch = std::make_unique<uint8_t[]>(kImageBufferSize);
@@ -28,14 +31,15 @@ bool FileCrcOk(const char* path) {
 }
 
 uint32_t FileSize(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = platform::OpenFile(path, "rb");
   if (file == nullptr) return 0;
-  long size = 0;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
   std::fclose(file);
-  if (size <= 0) return 0;
+  // Not ftell: its long is 32 bits wide on Windows.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(platform::PathFromUtf8(path), error);
+  if (error) return 0;
   // A file too long to count in 32 bits must not pass as a short one.
-  return size > long{UINT32_MAX} ? UINT32_MAX : static_cast<uint32_t>(size);
+  return size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
 }
 
 }  // namespace transfer

@@ -1,8 +1,10 @@
 #include "transfer/output_file.h"
 
+#include "platform/file_io.h"
+
 namespace transfer {
 
-OutputFile::OutputFile(const char* path) : file_(std::fopen(path, "wb")) {}
+OutputFile::OutputFile(const char* path) : file_(platform::OpenFile(path, "wb")) {}
 
 OutputFile::~OutputFile() {
   if (file_ != nullptr) std::fclose(file_);
