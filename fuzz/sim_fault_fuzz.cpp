@@ -1,7 +1,9 @@
 // Arbitrary bytes as the text of a simulated fault (--sim-fault). Text the parser takes must be
 // exactly a fault's name, or a numbered fault's name, a colon and a decimal request number of 1
-// or more, and its written-out form must give the same fault again. Text it refuses must come
-// with a reason that quotes it, so the user sees what was not understood.
+// or more, either of them with @ and the decimal number of one camera of a session (0 to 23;
+// never for the machine-wide mutex-held); its written-out form must give the same fault again.
+// Text it refuses must come with a reason that quotes it, so the user sees what was not
+// understood.
 
 #include <cstdint>
 #include <optional>
@@ -40,31 +42,53 @@ bool IsNumbered(Kind kind) {
   return kind == Kind::Fail || kind == Kind::Unplug;
 }
 
+constexpr int kLastCamera = 23;  // a session keeps at most 24 cameras
+
+bool IsDecimal(std::string_view digits) {
+  return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // Decimal digits without the leading zeros the parser lets pass.
 std::string_view Significant(std::string_view digits) {
   const size_t first = digits.find_first_not_of('0');
-  return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+  return first == std::string_view::npos ? digits.substr(0, 1) : digits.substr(first);
+}
+
+void CheckForm(std::string_view form, const sim::FaultSpec& fault) {
+  const std::string_view name = NameOf(fault.kind);
+  if (!IsNumbered(fault.kind)) {
+    fuzz::Require(form == name && fault.request == 0, kTarget, "took more than a fault's name");
+    return;
+  }
+  fuzz::Require(form.size() > name.size() && form.starts_with(name) && form[name.size()] == ':',
+                kTarget, "took a numbered fault without its name and a colon");
+  const std::string_view digits = form.substr(name.size() + 1);
+  fuzz::Require(IsDecimal(digits), kTarget, "took a request number with more than decimal digits");
+  fuzz::Require(fault.request >= 1 && Significant(digits) == std::to_string(fault.request), kTarget,
+                "the request number differs from the digits");
 }
 
 void CheckTaken(std::string_view text, const sim::FaultSpec& fault) {
-  const std::string_view name = NameOf(fault.kind);
-  if (!IsNumbered(fault.kind)) {
-    fuzz::Require(text == name && fault.request == 0, kTarget, "took more than a fault's name");
-    return;
+  const size_t at = text.find('@');
+  if (at == std::string_view::npos) {
+    fuzz::Require(!fault.camera, kTarget, "a fault of one camera without @");
+  } else {
+    const std::string_view index = text.substr(at + 1);
+    fuzz::Require(fault.camera && *fault.camera >= 0 && *fault.camera <= kLastCamera &&
+                      IsDecimal(index) && Significant(index) == std::to_string(*fault.camera),
+                  kTarget, "the camera differs from the number after @");
+    fuzz::Require(fault.kind != Kind::MutexHeld, kTarget, "the machine's mutex held for a camera");
   }
-  fuzz::Require(text.size() > name.size() + 1 && text.starts_with(name) && text[name.size()] == ':',
-                kTarget, "took a numbered fault without its name and a colon");
-  const std::string_view digits = text.substr(name.size() + 1);
-  fuzz::Require(digits.find_first_not_of("0123456789") == std::string_view::npos, kTarget,
-                "took a request number with more than decimal digits");
-  fuzz::Require(fault.request >= 1 && Significant(digits) == std::to_string(fault.request), kTarget,
-                "the request number differs from the digits");
+  CheckForm(text.substr(0, at), fault);
 
+  std::string written(NameOf(fault.kind));
+  if (IsNumbered(fault.kind)) written += ":" + std::to_string(fault.request);
+  if (fault.camera) written += "@" + std::to_string(*fault.camera);
   std::string error;
-  const std::optional<sim::FaultSpec> again =
-      sim::ParseFaultSpec(std::string(name) + ":" + std::to_string(fault.request), error);
-  fuzz::Require(again && again->kind == fault.kind && again->request == fault.request, kTarget,
-                "a fault's written-out form gives another fault");
+  const std::optional<sim::FaultSpec> again = sim::ParseFaultSpec(written, error);
+  fuzz::Require(again && again->kind == fault.kind && again->request == fault.request &&
+                    again->camera == fault.camera,
+                kTarget, "a fault's written-out form gives another fault");
 }
 
 }  // namespace
