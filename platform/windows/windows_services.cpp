@@ -7,6 +7,7 @@
 
 #include "platform/services.h"
 #include "platform/windows/windows_clock.h"
+#include "platform/windows/windows_hid.h"
 #include "platform/windows/windows_named_mutex.h"
 
 namespace platform {
@@ -35,10 +36,12 @@ Services SystemServices() {
   // The logon session's namespace serves both: the camera library's mutex is shared with every
   // program of the session that uses the same name, as the maker's library does.
   static windows_backend::WindowsNamedMutexFactory mutexes;
+  static windows_backend::WindowsHidSystem hid;
   Services services;
   services.clock = &clock;
   services.mutexes = &mutexes;
   services.sessionMutexes = &mutexes;
+  services.hid = &hid;
   services.sessionThreadEnter = EnterSessionThread;
   services.sessionThreadLeave = LeaveSessionThread;
   return services;
