@@ -9,6 +9,7 @@
 #include "platform/windows/windows_clock.h"
 #include "platform/windows/windows_hid.h"
 #include "platform/windows/windows_named_mutex.h"
+#include "platform/windows/windows_video.h"
 
 namespace platform {
 namespace {
@@ -37,11 +38,14 @@ Services SystemServices() {
   // program of the session that uses the same name, as the maker's library does.
   static windows_backend::WindowsNamedMutexFactory mutexes;
   static windows_backend::WindowsHidSystem hid;
+  // Runs in the COM apartment that sessionThreadEnter gave the session's thread.
+  static windows_backend::WindowsVideoSystem video;
   Services services;
   services.clock = &clock;
   services.mutexes = &mutexes;
   services.sessionMutexes = &mutexes;
   services.hid = &hid;
+  services.video = &video;
   services.sessionThreadEnter = EnterSessionThread;
   services.sessionThreadLeave = LeaveSessionThread;
   return services;
