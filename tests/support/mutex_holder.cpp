@@ -1,13 +1,78 @@
 #include "tests/support/mutex_holder.h"
 
+#include "tests/support/isolated_mutexes.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+namespace testing_support {
+
+MutexHolder::MutexHolder(const std::string& name) {
+  Start({ProcessMutexDirectory() + name});
+}
+
+void MutexHolder::Start(std::vector<std::string> arguments) {
+  // The holder's standard output is the write end of a pipe; only that end is inherited.
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return;
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+  std::string commandLine = "\"" HOLD_NAMED_MUTEX_TOOL "\"";
+  for (const std::string& argument : arguments) commandLine += " \"" + argument + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  const BOOL created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, nullptr, &startup, &process);
+  CloseHandle(writeEnd);
+  if (!created) {
+    CloseHandle(readEnd);
+    return;
+  }
+  CloseHandle(process.hThread);
+  process_ = process.hProcess;
+
+  // "held" and the line break (the C runtime writes it as CR LF), or the end of the pipe when
+  // the holder gave up.
+  std::string line;
+  char c = 0;
+  DWORD got = 0;
+  while (line.size() < 16 && ReadFile(readEnd, &c, 1, &got, nullptr) && got == 1 && c != '\n') {
+    if (c != '\r') line += c;
+  }
+  CloseHandle(readEnd);
+  started_ = c == '\n' && line == "held";
+}
+
+MutexHolder::~MutexHolder() {
+  Kill();
+}
+
+void MutexHolder::Kill() {
+  if (process_ == nullptr) return;
+  TerminateProcess(process_, 1);
+  WaitForSingleObject(process_, INFINITE);
+  CloseHandle(process_);
+  process_ = nullptr;
+}
+
+}  // namespace testing_support
+
+#else
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
-
-#include "tests/support/isolated_mutexes.h"
 
 extern char** environ;
 
@@ -69,3 +134,5 @@ void MutexHolder::Kill() {
 }
 
 }  // namespace testing_support
+
+#endif

@@ -2,7 +2,36 @@
 // Usage: hold_named_mutex DIRECTORY NAME [--machine] [--user UID]
 //   --machine   the machine-wide placement: the lock file the installation made in DIRECTORY
 //   --user UID  run as that user (needs root), to show the lock is shared across users
+// On Windows: hold_named_mutex NAME, the mutex of that name in the logon session's namespace.
 // Prints "held" once it owns the mutex.
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/windows/windows_named_mutex.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: hold_named_mutex NAME\n");
+    return 2;
+  }
+  platform::windows_backend::WindowsNamedMutexFactory factory;
+  bool existed = false;
+  auto mutex = factory.CreateOrOpen(argv[1], existed);
+  if (!mutex || !mutex->Wait(60000)) {
+    std::fprintf(stderr, "hold_named_mutex: cannot take the mutex\n");
+    return 1;
+  }
+  std::printf("held\n");
+  std::fflush(stdout);
+  for (;;) Sleep(INFINITE);
+}
+
+#else
 
 #include <unistd.h>
 
@@ -44,3 +73,5 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   for (;;) pause();
 }
+
+#endif
