@@ -56,18 +56,17 @@ TEST(DemoOptions, TakesItsOwnOptionsInEitherFormAndLeavesQtsInOrder) {
 TEST(DemoOptions, ABadFaultIsNamedAndTheFirstProblemIsTheOneTold) {
   struct Case {
     std::vector<std::string> words;
-    const char* problem;
+    std::string problem;
   };
   const Case cases[] = {
       {{"--sim-fault", "bogus"},
-       "--sim-fault \"bogus\" is not a fault; the faults are fail:N, unplug:N, stuck-busy, worn, "
-       "no-flash-id or mutex-held"},
+       "--sim-fault \"bogus\" is not a fault; the faults are " + std::string(sim::kFaultSpecForms)},
       {{"--sim-fault=fail:0"},
        "--sim-fault \"fail:0\": fail needs the number of a request, 1 or more (fail:N)"},
       {{"--sim-fault=worn:3", "--sim-fault", "bogus"},
        "--sim-fault \"worn:3\": worn takes no number"},
       {{"--lang", "fr", "--sim-fault"},
-       "--sim-fault needs a fault: fail:N, unplug:N, stuck-busy, worn, no-flash-id or mutex-held"},
+       "--sim-fault needs a fault: " + std::string(sim::kFaultSpecForms)},
   };
   for (const Case& c : cases) {
     Arguments arguments(c.words);
