@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSize>
 #include <QTimer>
 #include <functional>
@@ -201,6 +203,80 @@ TEST(QtWindowLayer, EnterClicksTheFocusedPushButtonElseGivesOkToTheHandler) {
   PressEnter(dialog);  // no button to click: OK, which this handler takes
   EXPECT_EQ(handler.commands, (std::vector<int>{kButton, kDefault, kDefault, 1}));
   EXPECT_TRUE(dialog.isVisible());
+}
+
+// A panel embedded in the smoke template, as the EEPROM settings panel is in the main dialog.
+enum : int { kLimited = 2001, kDisabledEdit = 2002, kGroup = 2003, kChildButton = 2004 };
+
+window::DialogTemplate ChildTemplate() {
+  using window::ControlKind;
+  window::DialogTemplate child;
+  child.id = 134;
+  child.frame = window::FrameKind::Child;
+  child.width = 120;
+  child.height = 60;
+  child.font = {"Segoe UI", 80, false};
+  child.controls = {
+      {kGroup, ControlKind::GroupBox, "Group", window::kVisible, {0, 0, 120, 40}},
+      {kLimited, ControlKind::Edit, "", window::kVisible | window::kBorder, {5, 10, 30, 12}, 2},
+      {kDisabledEdit,
+       ControlKind::Edit,
+       "",
+       window::kVisible | window::kBorder | window::kDisabled,
+       {40, 10, 30, 12}},
+      {kChildButton, ControlKind::PushButton, "Write", window::kVisible, {70, 44, 50, 14}},
+  };
+  return child;
+}
+
+void Key(QWidget* target, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &press);
+}
+
+TEST(QtWindowLayer, AChildDialogIsEmbeddedWithItsOwnControlsAndKeys) {
+  window::DialogTemplate withDefault = SmokeTemplate();
+  withDefault.controls.push_back({kDefault,
+                                  window::ControlKind::PushButton,
+                                  "OK",
+                                  window::kVisible | window::kDefaultButton,
+                                  {120, 100, 50, 14}});
+  Recorder parentHandler;
+  Recorder childHandler;
+  ui::qt::QtDialog dialog(withDefault, parentHandler, nullptr);
+  auto* child = static_cast<ui::qt::QtDialog*>(
+      dialog.CreateChild(ChildTemplate(), childHandler, {10, 12, 0, 0}));
+  dialog.InitialiseAndShow();
+  QApplication::processEvents();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->parentWidget(), &dialog);
+  EXPECT_FALSE(child->isWindow());
+  EXPECT_TRUE(child->isVisible());
+  EXPECT_EQ(child->pos(), QPoint(10, 12));
+  EXPECT_EQ(child->Size().width, child->width());
+  child->MoveTo(20, 30);
+  EXPECT_EQ(child->pos(), QPoint(20, 30));
+
+  EXPECT_EQ(child->Text(kGroup), "Group");
+  EXPECT_NE(qobject_cast<QGroupBox*>(child->Widget(kGroup)), nullptr);
+  EXPECT_FALSE(child->IsEnabled(kDisabledEdit));
+
+  // Typing stops at the limit; a longer text the program sets stays whole.
+  auto* limited = qobject_cast<QLineEdit*>(child->Widget(kLimited));
+  limited->setFocus();
+  for (const char* letter : {"A", "B", "C"}) Key(limited, Qt::Key_A, letter);
+  EXPECT_EQ(child->Text(kLimited), "AB");
+  child->SetText(kLimited, "1900");
+  EXPECT_EQ(child->Text(kLimited), "1900");
+
+  // Enter in the panel is its own (no focused button: nothing), never the dialog's default
+  // button; Escape is the dialog's.
+  Key(limited, Qt::Key_Return);
+  child->Widget(kChildButton)->setFocus();
+  Key(child->Widget(kChildButton), Qt::Key_Return);
+  Key(limited, Qt::Key_Escape);
+  EXPECT_EQ(childHandler.commands, std::vector<int>{kChildButton});
+  EXPECT_EQ(parentHandler.commands, std::vector<int>{2});
 }
 
 TEST(QtWindowLayer, PostedMessagesArriveInOrderAndTimersFire) {

@@ -5,6 +5,7 @@
 #include "ui/window/dialog_units.h"
 #include "ui/window/link_markup.h"
 #include "ui/window/scale.h"
+#include "ui/window/text_limit.h"
 
 namespace ui::headless {
 
@@ -19,6 +20,7 @@ HeadlessDialog::HeadlessDialog(HeadlessWindowSystem& system, const window::Dialo
     control.source = source;
     control.text = source.text;
     control.visible = (source.style & window::kVisible) != 0;
+    control.enabled = (source.style & window::kDisabled) == 0;
     control.rect = window::DialogUnitsToPixels(source.rect, metrics);
     if (source.kind == ControlKind::RingSurface) control.ring = std::make_unique<HeadlessRing>();
     controls_[source.id] = std::move(control);
@@ -116,6 +118,39 @@ bool HeadlessDialog::ClickLink(int controlId) {
   if (!link.hasAnchor) return false;
   handler_.OnLinkClick(*this, controlId, link.url);
   return true;
+}
+
+bool HeadlessDialog::Type(int controlId, std::string_view text) {
+  Control* control = Find(controlId);
+  if (IsEnded() || control == nullptr || control->source.kind != ControlKind::Edit ||
+      !control->visible || !control->enabled) {
+    return false;
+  }
+  const int limit = control->source.textLimit;
+  control->text =
+      limit > 0 ? window::CutToUtf16Units(text, static_cast<size_t>(limit)) : std::string(text);
+  focused_ = controlId;
+  return true;
+}
+
+window::DialogWindow* HeadlessDialog::CreateChild(const window::DialogTemplate& dialog,
+                                                  window::DialogHandler& handler,
+                                                  const window::PixelRect& rect) {
+  auto child = std::make_unique<HeadlessDialog>(system_, dialog, handler);
+  child->x_ = rect.x;
+  child->y_ = rect.y;
+  if (rect.width != 0 || rect.height != 0) child->size_ = {rect.width, rect.height};
+  HeadlessDialog& made = *child;
+  children_.push_back(std::move(child));
+  made.Initialise();
+  return &made;
+}
+
+HeadlessDialog* HeadlessDialog::Child(int templateId) const {
+  for (const std::unique_ptr<HeadlessDialog>& child : children_) {
+    if (child->template_.id == templateId) return child.get();
+  }
+  return nullptr;
 }
 
 void HeadlessDialog::Expose() {

@@ -40,6 +40,9 @@ class HeadlessDialog final : public window::DialogWindow {
   bool PressEscape();
   // A click on the anchor of a visible link control that has one.
   bool ClickLink(int controlId);
+  // The user replaces the text of a visible, enabled edit by typing: what goes beyond its
+  // text limit is not taken. False for any other control.
+  bool Type(int controlId, std::string_view text);
   // The window is uncovered: rings are erased and the handler paints.
   void Expose();
 
@@ -62,6 +65,8 @@ class HeadlessDialog final : public window::DialogWindow {
   int ControlAt(int x, int y) const;
   int PositionX() const { return x_; }
   int PositionY() const { return y_; }
+  // The child dialog of template templateId embedded in this one, or null.
+  HeadlessDialog* Child(int templateId) const;
 
   // --- DialogWindow ---
   void SetText(int controlId, std::string_view text) override;
@@ -95,6 +100,9 @@ class HeadlessDialog final : public window::DialogWindow {
   window::DialogResult ShowMessageBox(const window::MessageBoxRequest& request) override;
   std::optional<std::string> ShowOpenFileDialog(std::string_view filter) override;
   int RunModalChild(const window::DialogTemplate& dialog, window::DialogHandler& handler) override;
+  window::DialogWindow* CreateChild(const window::DialogTemplate& dialog,
+                                    window::DialogHandler& handler,
+                                    const window::PixelRect& rect) override;
   void OpenUrl(std::string_view url) override;
 
   // --- Called by the window system. ---
@@ -139,6 +147,7 @@ class HeadlessDialog final : public window::DialogWindow {
   int focused_ = 0;  // the control with the keyboard focus, 0 for none
   bool paintPending_ = false;
   std::optional<int> result_;
+  std::vector<std::unique_ptr<HeadlessDialog>> children_;  // embedded, in creation order
 };
 
 }  // namespace ui::headless

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QValidator>
 #include <QWindow>
 #include <algorithm>
 
@@ -115,6 +117,36 @@ QFont ToQFont(const window::FontDescription& wanted) {
 
 namespace {
 
+// An edit's character limit as the desktop's edits keep it: what the user types or pastes
+// beyond the limit is not taken, while a longer text the program sets stays whole (QLineEdit's
+// own maximum length would cut it) and can still be shortened. Qt counts UTF-16 units, as the
+// limit does.
+class TextLimitValidator final : public QValidator {
+ public:
+  TextLimitValidator(int limit, QLineEdit* edit) : QValidator(edit), limit_(limit) {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+  }
+  State validate(QString& input, int& position) const override {
+    const qsizetype grown = input.size() - before_.size();
+    const qsizetype over = input.size() - limit_;
+    if (grown <= 0 || over <= 0) return Acceptable;
+    // The characters just typed or pasted end at the cursor: the last of them go.
+    qsizetype excess = std::min(grown, over);
+    qsizetype from = std::max<qsizetype>(position - excess, 0);
+    if (from > 0 && input[from - 1].isHighSurrogate() && input[from].isLowSurrogate()) {
+      --from;
+      ++excess;
+    }
+    input.remove(from, excess);
+    position = static_cast<int>(from);
+    return Acceptable;
+  }
+
+ private:
+  int limit_;
+  QString before_;
+};
+
 Qt::Alignment LabelAlignment(uint32_t style) {
   if ((style & window::kVerticallyCentred) != 0) return Qt::AlignLeft | Qt::AlignVCenter;
   if ((style & window::kCentred) != 0) return Qt::AlignHCenter | Qt::AlignTop;
@@ -129,6 +161,10 @@ QtDialog::QtDialog(const window::DialogTemplate& dialog, window::DialogHandler& 
     : QDialog(parent), template_(dialog), handler_(handler) {
   if (template_.frame == window::FrameKind::Popup) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  } else if (IsEmbedded()) {
+    setWindowFlags(Qt::Widget);
+    // Its own face covers what lies beneath it in the dialog around it.
+    setAutoFillBackground(true);
   }
   setWindowTitle(ToQString(template_.caption));
   // The dialogs are drawn for the light dialog face: the ring clears its surface to that grey
@@ -145,6 +181,10 @@ QtDialog::QtDialog(const window::DialogTemplate& dialog, window::DialogHandler& 
   for (const int id : window::StackingOrder(template_)) controls_[id].widget->raise();
   const window::PixelRect client =
       window::DialogUnitsToPixels({0, 0, template_.width, template_.height}, metrics_);
+  if (IsEmbedded()) {
+    resize(client.width, client.height);  // a part of its dialog: no frame of its own
+    return;
+  }
   frame_ = FrameKnownBeforeShowing();
   // Neither frame kind has a sizing border: the window keeps the size its layout gives it.
   setFixedSize(client.width, client.height);
@@ -210,8 +250,14 @@ void QtDialog::CreateControl(const window::ControlTemplate& source) {
       widget = box;
       break;
     }
-    case ControlKind::Edit:
-      widget = new QLineEdit(text, this);
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(text, this);
+      if (source.textLimit > 0) edit->setValidator(new TextLimitValidator(source.textLimit, edit));
+      widget = edit;
+      break;
+    }
+    case ControlKind::GroupBox:
+      widget = new QGroupBox(text, this);
       break;
     case ControlKind::ProgressBar: {
       auto* bar = new QProgressBar(this);
@@ -232,6 +278,7 @@ void QtDialog::CreateControl(const window::ControlTemplate& source) {
   const window::PixelRect rect = window::DialogUnitsToPixels(source.rect, metrics_);
   widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
   widget->setVisible((source.style & window::kVisible) != 0);
+  widget->setEnabled((source.style & window::kDisabled) == 0);
   control.widget = widget;
   controls_[source.id] = control;
 }
@@ -287,7 +334,23 @@ void QtDialog::closeEvent(QCloseEvent* event) {
   Command(window::kResultCancel);
 }
 
+void QtDialog::EmbeddedKeyPress(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter) {
+    event->ignore();  // Escape and the rest are the dialog around it's
+    return;
+  }
+  for (const auto& [id, control] : controls_) {
+    auto* button = qobject_cast<QPushButton*>(control.widget);
+    if (button != nullptr && button == focusWidget() && button->isVisible() &&
+        button->isEnabled()) {
+      return Command(id);
+    }
+  }
+}
+
 void QtDialog::keyPressEvent(QKeyEvent* event) {
+  if (IsEmbedded()) return EmbeddedKeyPress(event);
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (!enter) return QDialog::keyPressEvent(event);
   // A focused push button that is not the default one (and none is auto-default) leaves Enter
@@ -331,7 +394,13 @@ void QtDialog::SetText(int controlId, std::string_view text) {
   } else if (auto* button = qobject_cast<QAbstractButton*>(control->widget)) {
     button->setText(value);
   } else if (auto* edit = qobject_cast<QLineEdit*>(control->widget)) {
+    // The program's text is not the user's typing: the limit does not apply to it.
+    const QValidator* limit = edit->validator();
+    edit->setValidator(nullptr);
     edit->setText(value);
+    edit->setValidator(limit);
+  } else if (auto* group = qobject_cast<QGroupBox*>(control->widget)) {
+    group->setTitle(value);
   }
 }
 
@@ -344,6 +413,7 @@ std::string QtDialog::Text(int controlId) const {
     return button->text().toStdString();
   }
   if (auto* edit = qobject_cast<QLineEdit*>(control->widget)) return edit->text().toStdString();
+  if (auto* group = qobject_cast<QGroupBox*>(control->widget)) return group->title().toStdString();
   return {};
 }
 
@@ -422,6 +492,7 @@ std::string QtDialog::Title() const {
 }
 
 void QtDialog::Resize(const window::PixelSize& size) {
+  if (IsEmbedded()) return resize(size.width, size.height);
   // The size given is the outer one; Qt sizes the client area. The frame counted is always the
   // one known before the window was shown, so the first layout, made before showing, gives
   // the same client size as every later one of the same size: the window never jumps.
@@ -508,6 +579,17 @@ std::optional<std::string> QtDialog::ShowOpenFileDialog(std::string_view filter)
 int QtDialog::RunModalChild(const window::DialogTemplate& dialog, window::DialogHandler& handler) {
   QtDialog child(dialog, handler, this);
   return child.Run();
+}
+
+window::DialogWindow* QtDialog::CreateChild(const window::DialogTemplate& dialog,
+                                            window::DialogHandler& handler,
+                                            const window::PixelRect& rect) {
+  auto* child = new QtDialog(dialog, handler, this);  // Qt deletes it with this dialog
+  child->move(rect.x, rect.y);
+  if (rect.width != 0 || rect.height != 0) child->resize(rect.width, rect.height);
+  child->raise();  // over the anchor it is placed on
+  child->InitialiseAndShow();
+  return child;
 }
 
 void QtDialog::OpenUrl(std::string_view url) {

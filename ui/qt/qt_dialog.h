@@ -62,6 +62,9 @@ class QtDialog final : public QDialog, public window::DialogWindow {
   window::DialogResult ShowMessageBox(const window::MessageBoxRequest& request) override;
   std::optional<std::string> ShowOpenFileDialog(std::string_view filter) override;
   int RunModalChild(const window::DialogTemplate& dialog, window::DialogHandler& handler) override;
+  window::DialogWindow* CreateChild(const window::DialogTemplate& dialog,
+                                    window::DialogHandler& handler,
+                                    const window::PixelRect& rect) override;
   void OpenUrl(std::string_view url) override;
 
  protected:
@@ -80,6 +83,10 @@ class QtDialog final : public QDialog, public window::DialogWindow {
   };
 
   QMargins FrameKnownBeforeShowing();
+  bool IsEmbedded() const { return template_.frame == window::FrameKind::Child; }
+  // Enter in an embedded dialog: the focused push button's click, else nothing (the dialog
+  // around it must not take it for its own default button).
+  void EmbeddedKeyPress(QKeyEvent* event);
   void CreateControl(const window::ControlTemplate& source);
   void Command(int controlId);
   Control* Find(int controlId);

@@ -20,6 +20,7 @@ enum class ControlKind {
   Link,         // one anchor in link markup, see link_markup.h
   RingSurface,  // owner-drawn, transparent static the ring is drawn on
   Icon,         // static showing a picture
+  GroupBox,     // a titled frame drawn around other controls; it takes no input
 };
 
 // Style bits of a control; a control without Visible is created hidden.
@@ -33,6 +34,7 @@ enum ControlStyle : uint32_t {
   kTabStop = 1u << 6,
   kDefaultButton = 1u << 7,
   kAutoHorizontalScroll = 1u << 8,
+  kDisabled = 1u << 9,  // created disabled
 };
 
 struct ControlTemplate {
@@ -41,11 +43,15 @@ struct ControlTemplate {
   std::string text;  // UTF-8
   uint32_t style = 0;
   DialogRect rect;
+  // An edit takes at most this many UTF-16 units from the user's typing (0: no limit). A text
+  // the program sets is never cut: a value read from a camera is shown as it is.
+  int textLimit = 0;
 };
 
 enum class FrameKind {
   Captioned,  // modal frame with caption and system menu
   Popup,      // neither caption nor border
+  Child,      // a dialog embedded in another one (DialogWindow::CreateChild)
 };
 
 struct DialogTemplate {

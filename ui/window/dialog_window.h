@@ -74,6 +74,13 @@ class DialogWindow {
   virtual std::optional<std::string> ShowOpenFileDialog(std::string_view filter) = 0;
   // Runs a child dialog modally and returns the result it ended with.
   virtual int RunModalChild(const DialogTemplate& dialog, DialogHandler& handler) = 0;
+  // Embeds a child dialog (a template of frame kind Child) in this one: its top-left corner at
+  // rect's, in this dialog's client pixels, and rect's size, or the template's own size where
+  // rect's width and height are 0. Its handler's OnInitDialog runs, then it is shown. It lives
+  // as long as this dialog; its own MoveTo and Resize place it within this dialog, and Size
+  // gives its size.
+  virtual DialogWindow* CreateChild(const DialogTemplate& dialog, DialogHandler& handler,
+                                    const PixelRect& rect) = 0;
   // Opens an address with the desktop's handler; failures are not reported.
   virtual void OpenUrl(std::string_view url) = 0;
 };
