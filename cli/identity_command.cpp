@@ -1,5 +1,6 @@
 #include "cli/identity_command.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "cli/hex_text.h"
 #include "device/usb_string_descriptor.h"
 #include "device/vxVidHidCls.h"
+#include "ui/uvc_default_fields.h"
 
 namespace cli {
 namespace {
@@ -20,6 +22,15 @@ struct IdentityChanges {
   std::optional<std::string> vendor;
   std::optional<std::string> product;
   std::optional<std::string> serial;
+  // The UVC control defaults, in ui::kUvcDefaultFields' order (--brightness ... --gain).
+  std::array<std::optional<std::string>, ui::kUvcDefaultFields.size()> uvc;
+
+  bool AnyUvc() const {
+    for (const std::optional<std::string>& value : uvc) {
+      if (value) return true;
+    }
+    return false;
+  }
 };
 
 // The camera keeps at most 30 UTF-16 units per string: a longer text is refused, not cut.
@@ -58,8 +69,21 @@ bool ApplyId(const char* what, const std::optional<std::string>& text, uint16_t&
   return true;
 }
 
+// The UVC defaults given, each a 16-bit value at its place in the record's 30 bytes; the bytes
+// between them stay as read.
+bool ApplyUvcDefaults(const IdentityChanges& changes, DeviceInfo& info, CommandContext& context) {
+  for (size_t i = 0; i < ui::kUvcDefaultFields.size(); ++i) {
+    const ui::UvcDefaultField& field = ui::kUvcDefaultFields[i];
+    uint16_t value = 0;
+    if (!ApplyId(std::string(field.name).c_str(), changes.uvc[i], value, context)) return false;
+    if (changes.uvc[i]) ui::WriteUvcDefault(info.uvcDefaults, field, value);
+  }
+  return true;
+}
+
 void RunIdentitySet(CommandContext& context, const IdentityChanges& changes) {
-  if (!changes.vid && !changes.pid && !changes.vendor && !changes.product && !changes.serial) {
+  if (!changes.vid && !changes.pid && !changes.vendor && !changes.product && !changes.serial &&
+      !changes.AnyUvc()) {
     std::fprintf(context.err, "tavelin-fw: identity set: nothing to change (see --help)\n");
     context.exitCode = kExitNothingToDo;
     return;
@@ -76,7 +100,8 @@ void RunIdentitySet(CommandContext& context, const IdentityChanges& changes) {
       !ApplyId("product id", changes.pid, info.pid, context) ||
       !ApplyText("vendor", changes.vendor, info.string1, context) ||
       !ApplyText("product", changes.product, info.string2, context) ||
-      !ApplyText("serial", changes.serial, info.string3, context)) {
+      !ApplyText("serial", changes.serial, info.string3, context) ||
+      !ApplyUvcDefaults(changes, info, context)) {
     context.exitCode = kExitRefused;
     return;
   }
@@ -104,6 +129,11 @@ void AddIdentityCommand(CLI::App& app, CommandContext& context) {
   set->add_option("--vendor", changes->vendor, "Vendor string");
   set->add_option("--product", changes->product, "Product string");
   set->add_option("--serial", changes->serial, "Serial number string");
+  for (size_t i = 0; i < ui::kUvcDefaultFields.size(); ++i) {
+    const std::string name(ui::kUvcDefaultFields[i].name);
+    set->add_option("--" + name, changes->uvc[i], "Default " + name + " of the UVC control, hex")
+        ->type_name("HEX");
+  }
   set->callback([&context, changes] { RunIdentitySet(context, *changes); });
 }
 

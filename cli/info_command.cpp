@@ -7,6 +7,7 @@
 #include "cli/flash_reach.h"
 #include "cli/hex_text.h"
 #include "device/vxVidHidCls.h"
+#include "ui/uvc_default_fields.h"
 
 namespace cli {
 namespace {
@@ -61,6 +62,19 @@ void PrintText(const CameraReport& r, std::FILE* out) {
   std::fprintf(out, "serial: %s\n", i.string3);
   std::fprintf(out, "settings: %s\n", SettingsHex(i.settings).c_str());
   std::fprintf(out, "uvc defaults: %s\n", HexBytes(i.uvcDefaults, sizeof i.uvcDefaults).c_str());
+  for (const ui::UvcDefaultField& field : ui::kUvcDefaultFields) {
+    std::fprintf(out, "%s: %s\n", std::string(field.name).c_str(),
+                 Hex16(ui::ReadUvcDefault(i.uvcDefaults, field)).c_str());
+  }
+}
+
+// The UVC control defaults the EEPROM settings panel edits, by name.
+nlohmann::ordered_json UvcControls(const DeviceInfo& info) {
+  nlohmann::ordered_json controls;
+  for (const ui::UvcDefaultField& field : ui::kUvcDefaultFields) {
+    controls[std::string(field.name)] = Hex16(ui::ReadUvcDefault(info.uvcDefaults, field));
+  }
+  return controls;
 }
 
 void PrintJson(const CameraReport& r, std::FILE* out) {
@@ -82,7 +96,8 @@ void PrintJson(const CameraReport& r, std::FILE* out) {
                         {"product", i.string2},
                         {"serial", i.string3},
                         {"settings", SettingsHex(i.settings)},
-                        {"uvcDefaults", HexBytes(i.uvcDefaults, sizeof i.uvcDefaults)}};
+                        {"uvcDefaults", HexBytes(i.uvcDefaults, sizeof i.uvcDefaults)},
+                        {"uvcControls", UvcControls(i)}};
   } else {
     json["identity"] = nullptr;
   }
