@@ -1,4 +1,5 @@
-// The generated header carries each option into its own switch.
+// Each configuration's generated header: the product has every switch off, the engineering
+// program every switch on, and only then says it is an engineering build.
 
 #include "ui/build_switches.h"
 
@@ -6,11 +7,13 @@
 
 namespace {
 
-TEST(BuildSwitches, EachSwitchFollowsItsOwnOption) {
-  EXPECT_EQ(ui::ENABLE_EEPROM_PANEL, static_cast<bool>(EXPECT_EEPROM_PANEL));
-  EXPECT_EQ(ui::ENABLE_SETTING_DOWNLOAD, static_cast<bool>(EXPECT_SETTING_DOWNLOAD));
-  EXPECT_EQ(ui::ENABLE_DUMP_UPLOAD, static_cast<bool>(EXPECT_DUMP_UPLOAD));
-  EXPECT_EQ(ui::ENABLE_LEGACY_CHIP, static_cast<bool>(EXPECT_LEGACY_CHIP));
+TEST(BuildSwitches, AllFollowTheirConfiguration) {
+  constexpr bool on = EXPECT_SWITCHES_ON != 0;
+  EXPECT_EQ(ui::ENABLE_EEPROM_PANEL, on);
+  EXPECT_EQ(ui::ENABLE_SETTING_DOWNLOAD, on);
+  EXPECT_EQ(ui::ENABLE_DUMP_UPLOAD, on);
+  EXPECT_EQ(ui::ENABLE_LEGACY_CHIP, on);
+  EXPECT_EQ(ui::kEngineeringBuild, on);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/single_instance.h"
 #include "ui/status_texts.h"
 #include "ui/updater/confirm_dialog_template.h"
+#include "ui/updater/eeprom_panel_template.h"
 #include "ui/updater/main_dialog_template.h"
 #include "ui/updater/updater_app.h"
 
@@ -73,6 +74,11 @@ TEST_F(MainDialogTest, InitialisationHidesTheEngineeringSetAndSetsItsDefaults) {
   EXPECT_EQ(window().WindowIcon()[5].width, 16);
   EXPECT_EQ(window().PositionX(), 0);
   EXPECT_EQ(window().PositionY(), 0);
+  // The product has no EEPROM settings panel, and its write does nothing.
+  EXPECT_EQ(window().Child(ui::kEepromPanelTemplateId), nullptr);
+  const std::vector<uint8_t> flash = bench().camera()->flash().memory();
+  EXPECT_FALSE(dialog().WritePanelToCamera());
+  EXPECT_EQ(bench().camera()->flash().memory(), flash);
 }
 
 TEST_F(MainDialogTest, ScaledLayoutsFollowTheScreensDotsPerInch) {

@@ -1,6 +1,8 @@
-// tavelin-fwupdate: the firmware-update tool for the person at the machine. It takes no
-// command line of its own (Qt's options only), reaches the camera through the system's HID
-// devices and looks again whenever the system reports a device change.
+// tavelin-fwupdate: the firmware-update tool for the person at the machine; built with every
+// engineering switch on, tavelin-fwupdate-engineering, the same tool for the engineers who
+// prepare cameras. It takes no command line of its own (Qt's options only), reaches the camera
+// through the system's HID devices and looks again whenever the system reports a device
+// change.
 
 #include <memory>
 

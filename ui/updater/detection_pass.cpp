@@ -6,6 +6,7 @@
 #include "ui/build_switches.h"
 #include "ui/camera_model.h"
 #include "ui/image_identity.h"
+#include "ui/panel_record.h"
 #include "ui/status_texts.h"
 #include "ui/update_outcome.h"
 #include "ui/updater/confirm_dialog.h"
@@ -40,7 +41,7 @@ void CTarn_Download_OnlyDlg::ShowStatusArrangement() {
   window.Move(kStatusText, Scaled(50, 45, 340, 70));
   window.Show(kUpdateButton, false);
   window.Move(kUpdateButton, updateButtonHome_);
-  window.Resize({ui::window::Scaled(460, scale_), ui::window::Scaled(170, scale_)});
+  ResizeWindow(460, 170);
   window.Show(kStatusText, true);
   window.Show(kRingSurface, false);
   window.Show(kPercentText, false);
@@ -69,6 +70,7 @@ void CTarn_Download_OnlyDlg::RunDetectionPass() {
   const Language language = data.language;
   data.imageFwVersion = 0;
   data.imagePid = 0;
+  panel_.EnablePanelFields(false);
   EnableControls(false);
   int result = 0;
 
@@ -95,7 +97,7 @@ void CTarn_Download_OnlyDlg::RunDetectionPass() {
   }
   if (chipType_ == 0 && !ENABLE_LEGACY_CHIP) return finish();
 
-  ReadCameraIdentity();  // the EEPROM panel, which would take the result, is not built
+  panel_.EnablePanelFields(ReadCameraIdentity());
 
   const std::string fileName = FindFirstFirmwareFile(CurrentDirectory());
   if (chipVariant_ != 1) {
@@ -140,6 +142,7 @@ bool CTarn_Download_OnlyDlg::ReadCameraIdentity() {
     statusText_ = "Read user data Fail.";
     return false;
   }
+  panel_.FillPanel(PanelRecordFromDeviceInfo(info));  // nothing without the panel
   const CameraModel model = CameraModelFromIdentity(info);
   deviceFwVersion_ = model.fwVersion;
   chipVariant_ = model.chipVariant;

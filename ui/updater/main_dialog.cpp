@@ -1,6 +1,7 @@
 // The main dialog's set-up and its small handlers: initialisation, the commands, the browse
 // buttons, the link, the timers, device changes, painting and the data exchange. The detection
-// pass and the update flow have files of their own.
+// pass, the update flow, its follow-ups, the engineering layout, the panel's write and the
+// setting commands have files of their own.
 
 #include "ui/updater/main_dialog.h"
 
@@ -16,11 +17,6 @@
 
 namespace ui {
 
-// The EEPROM settings panel and the setting download are not part of this program yet; a
-// build that asks for them must not pretend to have them.
-static_assert(!ENABLE_EEPROM_PANEL, "the EEPROM settings panel is not built yet");
-static_assert(!ENABLE_SETTING_DOWNLOAD, "the setting download is not built yet");
-
 namespace {
 
 // The controls initialisation hides, in this order.
@@ -33,6 +29,8 @@ constexpr int kHiddenAtStart[] = {kBrowseFirmware, kBrowseBackend,      kSetting
 constexpr int kSwitchedControls[] = {kUpdateButton,    kBrowseFirmware, kBrowseBackend,
                                      kSettingDownload, kBrowseSensor,   kBackendAddress,
                                      kSensorAddress,   kDumpRequested};
+// The engineering program shows these two as well; they write the flash too.
+constexpr int kSwitchedEngineeringControls[] = {kBrowseText, kTextMakeBin};
 
 constexpr const char* kFirmwareFilter = "Firmware File(*.bin)|*.bin||";
 constexpr const char* kSettingFilter = "Setting Bin or Txt(*.bin, *.txt)|*.bin;*.txt||";
@@ -42,7 +40,9 @@ const window::FontDescription kPercentFont{"Segoe UI", 250, true};
 
 }  // namespace
 
-CTarn_Download_OnlyDlg::CTarn_Download_OnlyDlg(UpdaterHooks hooks) : hooks_(std::move(hooks)) {
+CTarn_Download_OnlyDlg::CTarn_Download_OnlyDlg(UpdaterHooks hooks)
+    : hooks_(std::move(hooks)),
+      panel_({[this] { return ReadCameraIdentity(); }, [this] { return WritePanelToCamera(); }}) {
   exchange_.BindText(kStatusText, statusText_);
   exchange_.BindText(kFirmwarePath, firmwarePath_);
   exchange_.BindText(kBackendPath, backendPath_);
@@ -66,6 +66,7 @@ void CTarn_Download_OnlyDlg::Detach() {
     transfer::CloseDeviceSession();
     sessionOpen_ = 0;
   }
+  panel_.Forget();  // its window went with the main window
   transferWindow_.Detach();
   messageBoxes_.Detach();
   transfer::SetMessageBoxes(nullptr);
@@ -88,12 +89,18 @@ void CTarn_Download_OnlyDlg::OnInitDialog(window::DialogWindow& window) {
       hooks_.chooseLanguage ? hooks_.chooseLanguage() : ChooseLanguage(ReadLocaleVariables());
   data.modelName = FormModelName();
   data.windowTitle = ComposeWindowTitle(data.language);
+  if constexpr (kEngineeringBuild) data.windowTitle += kEngineeringTitleSuffix;
   window.SetText(kUpdateButton, kTextTableA[data.language][kUpdateCaption]);
   for (const int id : kHiddenAtStart) window.Show(id, false);
   window.SetFont(kPercentText, kPercentFont);
   updateButtonHome_ = window.Rect(kUpdateButton);
-  // Without the EEPROM panel the window is cut down to the status area by the detection pass.
-  window.MoveTo(0, 0);
+  if constexpr (ENABLE_EEPROM_PANEL) {
+    CreateEepromPanel();
+  } else {
+    // Without the EEPROM panel the window is cut down to the status area by the detection pass.
+    window.MoveTo(0, 0);
+  }
+  if constexpr (kEngineeringBuild) ArrangeEngineeringWindow();
   RunDetectionPass();
   window.SetText(kBackendAddress, "11000");
   window.SetText(kSensorAddress, "12000");
@@ -101,7 +108,7 @@ void CTarn_Download_OnlyDlg::OnInitDialog(window::DialogWindow& window) {
 }
 
 bool CTarn_Download_OnlyDlg::AnyJobRunning() const {
-  return transfer::JobRunning();
+  return transfer::JobRunning() || followUpsPending_;
 }
 
 bool CTarn_Download_OnlyDlg::RefuseCloseWhileJobRuns() {
@@ -143,6 +150,12 @@ bool CTarn_Download_OnlyDlg::OnCommand(window::DialogWindow& window, int control
     case kUpdateButton:
       TheConfirmationDialog().Run(*this, *window_);
       return true;
+    case kSettingDownload:
+      DownloadSettingTables();
+      return true;
+    case kTextMakeBin:
+      MakeAndWriteSettingBin();
+      return true;
     default:
       return false;
   }
@@ -173,6 +186,8 @@ void CTarn_Download_OnlyDlg::OnTimer(window::DialogWindow& window, int timerId) 
   } else if (timerId == kRingTimer) {
     window.KillTimer(kRingTimer);
     if (Progress().percent <= 100) DrawRingStep();
+  } else if (timerId == kFollowUpTimer && !transfer::JobRunning()) {
+    RunFollowUps();
   }
   PushTexts();
 }
@@ -196,6 +211,9 @@ void CTarn_Download_OnlyDlg::OnLinkClick(window::DialogWindow& window, int contr
 void CTarn_Download_OnlyDlg::EnableControls(bool enable) {
   if (window_ == nullptr) return;
   for (const int id : kSwitchedControls) window_->Enable(id, enable);
+  if constexpr (kEngineeringBuild) {
+    for (const int id : kSwitchedEngineeringControls) window_->Enable(id, enable);
+  }
 }
 
 void CTarn_Download_OnlyDlg::PushTexts() {

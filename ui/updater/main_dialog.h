@@ -1,12 +1,14 @@
 #pragma once
 // The updater's main dialog: the status area that tells the user what the detection found,
-// the Update button, the progress ring of a running update and the download-page link, with
-// the engineering controls of the template kept hidden.
+// the Update button, the progress ring of a running update and the download-page link. The
+// product keeps the template's engineering controls hidden; the engineering program shows them
+// below the status area, with the EEPROM settings panel beside them.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ui/updater/eeprom_panel.h"
 #include "ui/updater/engine_bridge.h"
 #include "ui/updater/updater_hooks.h"
 #include "ui/window/dialog_handler.h"
@@ -19,9 +21,17 @@ namespace ui {
 // The dialog's timers.
 inline constexpr int kDetectionTimer = 1;  // 100 ms after the last device change
 inline constexpr int kRingTimer = 2;       // 0 ms after the percent changed
+inline constexpr int kFollowUpTimer = 3;   // looks for the end of the job the follow-ups wait for
 inline constexpr uint32_t kDetectionDelayMs = 100;
+inline constexpr uint32_t kFollowUpPollMs = 10;
 
 inline constexpr std::string_view kToolCaption = "TAVELIN Firmware Update Tool";
+inline constexpr std::string_view kEngineeringTitleSuffix = " (engineering build)";
+// The flash dump after an update, in the directory the image was found in.
+inline constexpr std::string_view kDumpFileName = "Dump.bin_";
+// What the setting paths show when FindSettingFiles finds no file.
+inline constexpr std::string_view kNoBackendFile = "No found backend_Init.txt, ";
+inline constexpr std::string_view kNoSensorFile = "No found SensorSetting.txt, ";
 
 class CTarn_Download_OnlyDlg final : public window::DialogHandler {
  public:
@@ -63,6 +73,19 @@ class CTarn_Download_OnlyDlg final : public window::DialogHandler {
   // The older chip family's GPIO around a download: mode 0 before, 1 after.
   void SetUpdateGpio(int mode, uint8_t chipType);
 
+  // --- The engineering functions. ---
+  // Writes the EEPROM panel's values into the camera's identity record (Write, and the auto
+  // write after an update); false, changing nothing, without the panel or a session.
+  bool WritePanelToCamera();
+  // Sets the setting addresses the chip variant keeps its tables at and finds the setting
+  // files in the current directory.
+  void FindSettingFiles();
+  // Writes the backend and the sensor setting table into the camera's flash ("Download").
+  void DownloadSettingTables();
+  // Converts the backend setting text and writes it at the backend address ("Txt Make Bin").
+  void MakeAndWriteSettingBin();
+  EEPROM_Dlg& Panel() { return panel_; }
+
   // --- State, for the confirmation and for tests. ---
   bool SessionOpen() const { return sessionOpen_ != 0; }
   uint8_t ChipType() const { return chipType_; }
@@ -72,10 +95,13 @@ class CTarn_Download_OnlyDlg final : public window::DialogHandler {
   const std::string& DeviceModelName() const { return deviceModelName_; }
   const std::string& FirmwarePath() const { return firmwarePath_; }
   const std::string& StatusText() const { return statusText_; }
+  const std::string& BackendPath() const { return backendPath_; }
+  const std::string& SensorPath() const { return sensorPath_; }
   // Detection passes that ran to their end or stopped early, for tests.
   int DetectionPasses() const { return detectionPasses_; }
 
  private:
+  // A job runs, or the follow-ups of a finished update wait for its worker to go.
   bool AnyJobRunning() const;
   // A modal message box on the dialog with an OK button.
   void Notify(std::string_view caption, std::string_view text, bool warning = false);
@@ -90,6 +116,19 @@ class CTarn_Download_OnlyDlg final : public window::DialogHandler {
   // Tells the user why the update cannot start, in a message box and under the ring.
   void RefuseUpdate(const char* reason);
   void SuccessSequence();
+  // What a successful update is followed by: the setting download, the panel's auto write and
+  // the flash dump as the switches allow, then the controls again. Only once the download job
+  // has ended, so that nothing else touches the flash meanwhile and the dump finds the worker
+  // slot empty.
+  void RunFollowUps();
+  void StartDumpUpload();
+  // The engineering commands refuse to touch the flash while a job runs.
+  bool RefuseWhileJobRuns();
+  // The panel in the anchor, and the engineering controls shown around it.
+  void CreateEepromPanel();
+  void ArrangeEngineeringWindow();
+  // The product's window sizes (design pixels); the engineering window keeps its own size.
+  void ResizeWindow(int designWidth, int designHeight);
   void CreateRingResources();
   void RedrawRing();
   window::PixelRect Scaled(int x, int y, int width, int height) const;
@@ -97,6 +136,7 @@ class CTarn_Download_OnlyDlg final : public window::DialogHandler {
 
   UpdaterHooks hooks_;
   window::DialogWindow* window_ = nullptr;
+  EEPROM_Dlg panel_;
   window::TextExchange exchange_;
   DialogTransferWindow transferWindow_;
   DialogMessageBoxes messageBoxes_;
@@ -131,7 +171,10 @@ class CTarn_Download_OnlyDlg final : public window::DialogHandler {
   bool ringResourcesTried_ = false;
   std::vector<float> ringDots_;
   bool passWaitingForJob_ = false;
+  bool followUpsPending_ = false;
   int detectionPasses_ = 0;
+  // The engineering window's size, once arranged; empty in the product.
+  window::PixelSize engineeringSize_;
 };
 
 }  // namespace ui

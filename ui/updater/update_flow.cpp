@@ -1,6 +1,6 @@
 // The update: the checks and the job record that hand the image to the engine, the reaction to
-// each event the worker posts, the success and failure texts under the ring, and the GPIO of
-// the older chip family.
+// each event the worker posts, the failure texts under the ring, and the GPIO of the older chip
+// family. What follows a success is success_sequence.cpp's.
 
 #include <cstdio>
 #include <cstring>
@@ -59,7 +59,7 @@ void CTarn_Download_OnlyDlg::StartUpdate() {
   record.bootHeader[1] = kBootMagic1;
   PullTexts();
 
-  window.Resize({ui::window::Scaled(400, scale_), ui::window::Scaled(320, scale_)});
+  ResizeWindow(400, 320);
   window.Show(kStatusText, false);
   window.Show(kUpdateButton, false);
   window.Show(kRingSurface, true);
@@ -103,6 +103,7 @@ void CTarn_Download_OnlyDlg::StartUpdate() {
     header[2] = header[3] = header[4] = 0;
     std::memcpy(record.bootHeader, header, sizeof header);
     EnableControls(false);
+    panel_.EnablePanelFields(false);
   } else {
     std::fclose(file);
     if (!ENABLE_LEGACY_CHIP) {
@@ -116,6 +117,8 @@ void CTarn_Download_OnlyDlg::StartUpdate() {
 
   messageBoxes_.ForgetLastText();
   if (transfer::StartFirmwareDownload(record) == nullptr) {
+    // No job will end and raise the older chip's GPIO again: it must not stay low.
+    SetUpdateGpio(1, chipType_);
     const std::string reason = messageBoxes_.LastText();
     ShowUpdateStopped(reason.empty() ? kFailureText : reason);
     return;
@@ -151,6 +154,7 @@ void CTarn_Download_OnlyDlg::ShowUpdateStopped(const std::string& reason) {
   percentText_ = "0%";
   window_->Invalidate();
   EnableControls(true);
+  panel_.EnablePanelFields(true);
   PushTexts();
 }
 
@@ -240,26 +244,6 @@ int CTarn_Download_OnlyDlg::OnTransferEvent(uint32_t code, int32_t value) {
   }
   PushTexts();
   return 1;
-}
-
-void CTarn_Download_OnlyDlg::SuccessSequence() {
-  const InterfaceData& data = Interface();
-  completionText_ = CompletionText(data.language, data.imageFwVersion, deviceModelName_);
-  statusText_ = "Firmware Download/Validate custom txt/bin files......";
-  if constexpr (ENABLE_DUMP_UPLOAD) {
-    if (dumpRequested_) {
-      transfer::UploadJobRecord dump{};
-      dump.window = nullptr;
-      dump.kind = 2;
-      dump.address = 0;
-      dump.size = 0x20000;
-      std::snprintf(dump.path, sizeof dump.path, "%s", "Dump.bin_");
-      dump.option = 0;
-      transfer::StartFirmwareUpload(dump);
-    }
-  }
-  EnableControls(true);
-  statusText_ = "Firmware Download/Validate Success.";
 }
 
 void CTarn_Download_OnlyDlg::SetUpdateGpio(int mode, uint8_t chipType) {
