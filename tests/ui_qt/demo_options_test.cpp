@@ -39,7 +39,8 @@ class Arguments {
 
 TEST(DemoOptions, TakesItsOwnOptionsInEitherFormAndLeavesQtsInOrder) {
   Arguments arguments({"--sim-fault", "worn", "-platform", "offscreen", "--lang=de",
-                       "--sim-fault=fail:120", "-style", "fusion", "--sim-fault", "mutex-held"});
+                       "--sim-fault=fail:120", "-style", "fusion", "--sim-fault", "mutex-held",
+                       "--sim-flash", "/tmp/cam.bin"});
   const DemoOptions options = arguments.Take();
   EXPECT_EQ(options.problem, "");
   EXPECT_EQ(options.language, ui::kGerman);
@@ -49,6 +50,7 @@ TEST(DemoOptions, TakesItsOwnOptionsInEitherFormAndLeavesQtsInOrder) {
   EXPECT_EQ(options.faults[1].request, 120u);
   EXPECT_EQ(options.faults[2].kind, Kind::MutexHeld);
   EXPECT_TRUE(sim::HoldsMutex(options.faults));
+  EXPECT_EQ(options.simFlashFile, "/tmp/cam.bin");
   EXPECT_EQ(arguments.Left(), (std::vector<std::string>{"tavelin-fwupdate-demo", "-platform",
                                                         "offscreen", "-style", "fusion"}));
 }
@@ -67,6 +69,7 @@ TEST(DemoOptions, ABadFaultIsNamedAndTheFirstProblemIsTheOneTold) {
        "--sim-fault \"worn:3\": worn takes no number"},
       {{"--lang", "fr", "--sim-fault"},
        "--sim-fault needs a fault: " + std::string(sim::kFaultSpecForms)},
+      {{"--sim-flash="}, "--sim-flash needs a file"},
   };
   for (const Case& c : cases) {
     Arguments arguments(c.words);

@@ -1,7 +1,9 @@
-// tavelin-fwupdate-demo: the firmware-update tool on the built-in simulated camera, for trying
-// it without a camera. The camera (a TAVELIN Q2 with firmware 0x0102) answers at a pace a
-// person can follow, an image with firmware 0x0105 lies in a working directory of the demo's
-// own, and a second window unplugs, plugs and reflashes the camera.
+// tavelin-fwupdate-demo and tavelin-fwupdate-engineering-demo: the firmware-update tool, the
+// product or the engineering program, on the built-in simulated camera, for trying it without
+// a camera. The camera (a TAVELIN Q2 with firmware 0x0102) answers at a pace a person can
+// follow, an image with firmware 0x0105 lies in a working directory of the demo's own (for the
+// engineering program with a backend and a sensor setting text beside it), and a second window
+// unplugs, plugs and reflashes the camera.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -26,7 +28,9 @@
 #include "sim/sim_bench.h"
 #include "transfer/engine.h"
 #include "transfer/image_builder.h"
+#include "ui/build_switches.h"
 #include "ui/programs/demo_options.h"
+#include "ui/programs/demo_setting_texts.h"
 #include "ui/programs/paced_hid_system.h"
 #include "ui/programs/simulated_camera_window.h"
 #include "ui/qt/qt_application.h"
@@ -39,20 +43,30 @@ namespace {
 constexpr std::chrono::microseconds kPausePerTransfer{40};
 constexpr const char* kImageName = "tavelin-q2-0105.bin";
 constexpr int kExitUsage = 64;
+constexpr const char* kProgramName =
+    ui::kEngineeringBuild ? "tavelin-fwupdate-engineering-demo" : "tavelin-fwupdate-demo";
+constexpr const char* kWhatLiesBeside =
+    ui::ENABLE_SETTING_DOWNLOAD
+        ? "image tavelin-q2-0105.bin (firmware 0x0105) and the setting texts backend_init.txt\n"
+          "and SensorSetting.txt beside it"
+        : "image tavelin-q2-0105.bin (firmware 0x0105) beside it";
 
 constexpr const char* kUsage =
-    "usage: tavelin-fwupdate-demo [--lang CODE] [--sim-fault FAULT]... [Qt options]\n"
+    "usage: %s [--lang CODE] [--sim-fault FAULT]... [--sim-flash FILE] [Qt options]\n"
     "The firmware-update tool on a built-in simulated TAVELIN Q2 (firmware 0x0102), with the\n"
-    "image tavelin-q2-0105.bin (firmware 0x0105) beside it. The \"Simulated camera\" window\n"
+    "%s. The \"Simulated camera\" window\n"
     "unplugs and plugs the camera and puts other firmware into it.\n"
     "  --lang CODE        the texts' language: en, fr, de, ja, it or nl (default: the locale's)\n"
     "  --sim-fault FAULT  repeatable: make the camera misbehave, as tavelin-fw --sim-fault does:\n"
     "                     %s\n"
     "                     (N counts the camera's requests from 1, from the demo's start)\n"
+    "  --sim-flash FILE   keep the camera's flash in FILE (raw bytes, as tavelin-fw --simulate\n"
+    "                     --sim-flash keeps it): a missing FILE starts from the factory\n"
+    "                     contents, and the flash at the end is written back\n"
     "  --help             this text\n";
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, kUsage, sim::kFaultSpecForms);
+  std::fprintf(out, kUsage, kProgramName, kWhatLiesBeside, sim::kFaultSpecForms);
 }
 
 // A fresh directory under the system's temporary one, removed with everything in it.
@@ -144,7 +158,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.problem.empty()) {
-    std::fprintf(stderr, "tavelin-fwupdate-demo: %s\n", options.problem.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgramName, options.problem.c_str());
     PrintUsage(stderr);
     return kExitUsage;
   }
@@ -153,14 +167,18 @@ int main(int argc, char** argv) {
   StopOnSignals stopOnSignals;
   std::string problem;
   if (directory.path().empty()) {
-    std::fprintf(stderr, "tavelin-fwupdate-demo: cannot make a working directory: %s\n",
+    std::fprintf(stderr, "%s: cannot make a working directory: %s\n", kProgramName,
                  std::strerror(errno));
     return 1;
   }
   const std::string imagePath = (std::filesystem::path(directory.path()) / kImageName).string();
   if (!WriteDemoImage(imagePath, problem)) {
-    std::fprintf(stderr, "tavelin-fwupdate-demo: cannot write %s: %s\n", imagePath.c_str(),
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgramName, imagePath.c_str(),
                  problem.c_str());
+    return 1;
+  }
+  if (ui::ENABLE_SETTING_DOWNLOAD && !ui::demo::WriteDemoSettingTexts(directory.path(), problem)) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName, problem.c_str());
     return 1;
   }
 
@@ -174,6 +192,12 @@ int main(int argc, char** argv) {
   benchOptions.mutexHeldElsewhere = sim::HoldsMutex(options.faults);
   sim::SimBench bench(benchOptions);
   sim::ApplyFaults(bench, options.faults);
+  std::error_code missing;
+  if (!options.simFlashFile.empty() && std::filesystem::exists(options.simFlashFile, missing) &&
+      !bench.camera()->flash().Load(options.simFlashFile, problem)) {
+    std::fprintf(stderr, "%s: --sim-flash: %s\n", kProgramName, problem.c_str());
+    return 1;
+  }
   ui::demo::PacedHidSystem paced(bench.hid(), kPausePerTransfer);
   platform::Services services = platform::CurrentServices();
   services.hid = &paced;
@@ -204,5 +228,10 @@ int main(int argc, char** argv) {
   // The window does not close while a job runs; this only makes sure no worker outlives the
   // simulated camera it talks to.
   transfer::WaitForWorkerToEnd();
+  if (!options.simFlashFile.empty() &&
+      !bench.camera()->flash().Save(options.simFlashFile, problem)) {
+    std::fprintf(stderr, "%s: --sim-flash: %s\n", kProgramName, problem.c_str());
+    return 1;
+  }
   return 0;
 }

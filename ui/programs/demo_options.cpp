@@ -55,6 +55,13 @@ DemoOptions TakeDemoOptions(int& argc, char** argv) {
       } else {
         Complain(options, "--sim-fault " + error);
       }
+    } else if (const Taken flash = TakeValue("--sim-flash", argc, argv, i, value);
+               flash != Taken::No) {
+      if (flash == Taken::ValueMissing || value.empty()) {
+        Complain(options, "--sim-flash needs a file");
+      } else {
+        options.simFlashFile = value;
+      }
     } else {
       argv[kept++] = argv[i];
     }
