@@ -17,15 +17,19 @@
 #include "cli/update_command.h"
 #include "cli/upload_command.h"
 #include "cli/watch_command.h"
+#include "platform/console.h"
 #include "platform/services.h"
 #include "sim/camera_faces.h"
 #include "sim/fault_spec.h"
 #include "ui/language.h"
 
 int main(int argc, char** argv) {
+  platform::PrepareConsoleForUtf8();
   cli::CommandContext context;
   CLI::App app{"TAVELIN camera firmware tool", "tavelin-fw"};
   app.require_subcommand(1);
+  // Paths begin with "/" on Linux and may on Windows: never read them as "/option".
+  app.allow_windows_style_options(false);
   CLI::Option* simulateFlag =
       app.add_flag("--simulate", context.simulate, "Use the built-in simulated camera");
   app.add_flag("--trace", context.trace, "Print the camera library's trace lines to stderr");

@@ -18,9 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Each .exe carries its C and C++ runtimes and threads: it runs on a bare Windows.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# 64-bit programs run under wine64; 32-bit ones need Debian's wine32 (i386) beside it.
-if(EXISTS /usr/lib/wine/wine64 AND TAVELIN_MINGW_ARCH STREQUAL "x86_64")
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
-elseif(EXISTS /usr/lib/wine/wine AND TAVELIN_MINGW_ARCH STREQUAL "i686")
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)
-endif()
+# What the build made runs under Wine, in a prefix of the build folder's own; scripts/wine-exec
+# picks the 64- or 32-bit loader from the program.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-exec
+    ${CMAKE_BINARY_DIR}/wine-prefix)

@@ -7,4 +7,8 @@ bool StandardInputIsTerminal();
 bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();
 
+// Lets a console show the UTF-8 text the tool prints: Windows' console takes the output code
+// page; a Linux terminal needs nothing.
+void PrepareConsoleForUtf8();
+
 }  // namespace platform

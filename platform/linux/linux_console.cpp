@@ -14,4 +14,6 @@ bool StandardErrorIsTerminal() {
   return isatty(STDERR_FILENO) == 1;
 }
 
+void PrepareConsoleForUtf8() {}
+
 }  // namespace platform

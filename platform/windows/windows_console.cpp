@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "platform/console.h"
 
 namespace platform {
@@ -22,6 +24,15 @@ bool StandardOutputIsTerminal() {
 }
 bool StandardErrorIsTerminal() {
   return IsConsole(STD_ERROR_HANDLE);
+}
+
+// The console's code page outlives the program: the one it had is given back at exit.
+void PrepareConsoleForUtf8() {
+  static UINT previous = 0;
+  if (previous != 0) return;
+  previous = GetConsoleOutputCP();
+  if (previous == 0 || previous == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
+  std::atexit([] { SetConsoleOutputCP(previous); });
 }
 
 }  // namespace platform

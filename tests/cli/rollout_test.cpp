@@ -114,7 +114,8 @@ TEST_F(RolloutTest, NothingIsWrittenWithoutTheOneAnswer) {
   const std::vector<uint8_t> first = Flash(0);
   const std::vector<uint8_t> second = Flash(1);
 
-  const ToolRun declined = RunTool(Cameras(2) + "update " + image_ + " --all < /dev/null");
+  const ToolRun declined =
+      RunTool(Cameras(2) + "update " + image_ + " --all " + testing_support::EmptyInput());
   EXPECT_EQ(declined.exitCode, 4) << declined.out;
   EXPECT_TRUE(Has(declined.out, "--yes")) << declined.out;
   EXPECT_TRUE(Has(declined.out, "0     Q2S0000417  0x0102  -      declined\n")) << declined.out;

@@ -44,7 +44,8 @@ TEST_F(UpdateCommandTest, UpdateLeavesTheImageInFlashAndTheNewVersionShows) {
 TEST_F(UpdateCommandTest, WithoutATerminalOrYesNothingIsWritten) {
   ASSERT_EQ(RunTool(Camera() + "info").exitCode, 0);
   const std::vector<uint8_t> before = ReadFile(flash_);
-  const ToolRun run = RunTool(Camera() + "update " + image_ + " < /dev/null");
+  const ToolRun run =
+      RunTool(Camera() + "update " + image_ + " " + std::string(testing_support::EmptyInput()));
   EXPECT_EQ(run.exitCode, 4) << run.out;
   EXPECT_TRUE(Has(run.out, "--yes")) << run.out;
   EXPECT_EQ(ReadFile(flash_), before);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/run_tool.h"
+#include "tests/support/scratch_directory.h"
 #include "transfer/crc32.h"
 
 namespace {
@@ -33,11 +33,7 @@ bool Has(const std::string& text, const std::string& piece) {
 
 class CheckCommandTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavelin-check-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
+  void SetUp() override { directory_ = testing_support::MakeScratchDirectory("tavelin-check"); }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
   // Makes an image with the tool and returns its path.
@@ -265,7 +261,9 @@ TEST_F(CheckCommandTest, JsonStatusIsTheGuiText) {
   EXPECT_TRUE(nlohmann::json::parse(refused.out)["status"].is_null()) << refused.out;
 }
 
-// Without --lang the locale decides, as the GUI's does; --lang wins over it.
+#ifndef _WIN32
+// Without --lang the locale decides, as the GUI's does; --lang wins over it. (Windows takes the
+// user's display language instead of these variables.)
 TEST_F(CheckCommandTest, WithoutLangTheLocaleDecides) {
   struct Variable {
     const char* name;
@@ -294,6 +292,7 @@ TEST_F(CheckCommandTest, WithoutLangTheLocaleDecides) {
                   "Update sluiten.\n"))
       << dutch.out;
 }
+#endif
 
 TEST_F(CheckCommandTest, ImageMakeRefusesBadInput) {
   const std::string path = directory_ + "/bad.bin";

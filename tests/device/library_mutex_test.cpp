@@ -8,6 +8,10 @@
 #include "tests/device/device_fixture.h"
 #include "tests/support/mutex_holder.h"
 
+#ifndef _WIN32
+#include "platform/linux/linux_named_mutex.h"
+#endif
+
 namespace testing_support {
 namespace {
 
@@ -80,6 +84,8 @@ TEST_F(LibraryMutexTest, VideoEnumerationWithoutTheMutexListsNothing) {
   EXPECT_EQ(CurrentDeviceKind(), DeviceKind::VideoClass);
 }
 
+#ifndef _WIN32
+// Linux keeps the machine-wide mutex as a lock file in a directory the installation makes.
 TEST(LibraryMutexPlacementTest, TheInstallationMakesTheLockFileTheLibraryOpens) {
   const platform::linux_backend::LinuxNamedMutexFactory machine(
       platform::linux_backend::kSystemLockDirectory);
@@ -94,6 +100,7 @@ TEST(LibraryMutexPlacementTest, TheInstallationMakesTheLockFileTheLibraryOpens) 
       "f " + machine.LockFilePath(kLibraryMutexName) + " 0666 root root -"};
   EXPECT_EQ(lines, expected);
 }
+#endif
 
 }  // namespace
 }  // namespace testing_support

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "tests/fault_matrix/request_phases.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fault_matrix {
 namespace {
@@ -84,9 +85,7 @@ struct Totals {
 class FaultMatrixTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavelin-fault-matrix-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    directory_ = testing_support::MakeScratchDirectory("tavelin-fault-matrix");
     image_ = directory_ + "/image.bin";
     ASSERT_EQ(RunTool("image make " + image_ + " --version 0105 --pid 3", Err()).status, 0);
     const std::vector<uint8_t> file = ReadFile(image_);

@@ -1,5 +1,7 @@
 // Named mutexes: recursion, thread ownership, time-outs, and other processes.
 
+#include "platform/linux/linux_named_mutex.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,18 +1,18 @@
 #pragma once
-// Named mutexes whose lock files live in a directory of this test process's own, so test
-// programs running side by side never contend for the library mutex.
+// Named mutexes of this test process's own, so test programs running side by side never
+// contend for the library mutex.
 
-#include <memory>
 #include <string>
 
-#include "platform/linux/linux_named_mutex.h"
+#include "platform/named_mutex.h"
 
 namespace testing_support {
 
-// A fresh directory under the system's temporary directory, made once per process.
+// Where this process's mutexes live, made once per process: on Linux a fresh directory for
+// their lock files, on Windows the prefix of their names.
 const std::string& ProcessMutexDirectory();
 
-// The Linux mutex factory rooted in that directory.
-platform::linux_backend::LinuxNamedMutexFactory& IsolatedMutexes();
+// The system's mutex factory, confined to that directory or prefix.
+platform::NamedMutexFactory& IsolatedMutexes();
 
 }  // namespace testing_support

@@ -1,11 +1,49 @@
 #include "tests/support/run_tool.h"
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 namespace testing_support {
+
+#ifdef _WIN32
+
+namespace {
+
+// cmd takes a program by its Windows path: backslashes, and under Wine a Linux path of the
+// build folder is on drive Z:.
+std::string WindowsPath(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return !path.empty() && path[0] == '\\' ? "Z:" + path : path;
+}
+
+}  // namespace
+
+ToolRun RunProgram(const std::string& program, const std::string& arguments, bool withStderr) {
+  const std::string command =
+      WindowsPath(program) + " " + arguments + (withStderr ? " 2>&1" : " 2>NUL");
+  ToolRun run{-1, {}};
+  // Text mode: the program's "\r\n" line ends come back as "\n", as on Linux.
+  FILE* pipe = _popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 256> buffer{};
+  for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+    run.out.append(buffer.data(), n);
+  }
+  run.exitCode = _pclose(pipe);
+  return run;
+}
+
+const char* EmptyInput() {
+  return "< NUL";
+}
+
+#else
 
 ToolRun RunProgram(const std::string& program, const std::string& arguments, bool withStderr) {
   const std::string command = program + " " + arguments + (withStderr ? " 2>&1" : " 2>/dev/null");
@@ -13,10 +51,18 @@ ToolRun RunProgram(const std::string& program, const std::string& arguments, boo
   ToolRun run{-1, {}};
   if (pipe == nullptr) return run;
   std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.out += buffer.data();
+  for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+    run.out.append(buffer.data(), n);
+  }
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
+
+const char* EmptyInput() {
+  return "< /dev/null";
+}
+
+#endif
 
 }  // namespace testing_support

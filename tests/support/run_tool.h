@@ -10,7 +10,12 @@ struct ToolRun {
   std::string out;  // standard output, and standard error too unless left out
 };
 
+// The shell is sh on Linux and cmd on Windows: arguments should need no quoting beyond what
+// both understand.
 ToolRun RunProgram(const std::string& program, const std::string& arguments,
                    bool withStderr = true);
+
+// A redirection that gives the program an empty standard input, for the shell of the system.
+const char* EmptyInput();
 
 }  // namespace testing_support

@@ -12,6 +12,7 @@
 #include "device/library_state.h"
 #include "sim/camera.h"
 #include "tests/support/isolated_mutexes.h"
+#include "tests/support/scratch_directory.h"
 #include "transfer/crc32.h"
 
 namespace transfer_testing {
@@ -180,9 +181,7 @@ TransferTest::TransferTest() {
   options.mutexes = &testing_support::IsolatedMutexes();
   bench_ = std::make_unique<sim::SimBench>(options);
   transfer::SetMessageBoxes(&boxes_);
-  char pattern[] = "/tmp/tavelin-transfer-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
+  directory_ = testing_support::MakeScratchDirectory("tavelin-transfer");
 }
 
 TransferTest::~TransferTest() {

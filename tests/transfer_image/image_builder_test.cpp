@@ -3,8 +3,9 @@
 #include "transfer/image_builder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <iterator>
 
 #include "device/usb_string_descriptor.h"
+#include "tests/support/scratch_directory.h"
 #include "transfer/crc32.h"
 #include "ui/image_identity.h"
 
@@ -134,11 +136,7 @@ TEST(ImageBuilderTest, RefusesWhatCannotBeAnImage) {
 
 class ImageFileWriteTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavelin-image-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
+  void SetUp() override { directory_ = testing_support::MakeScratchDirectory("tavelin-image"); }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
   static std::vector<uint8_t> ReadAll(const std::string& path) {
@@ -167,6 +165,7 @@ TEST_F(ImageFileWriteTest, FailedWriteIsReportedAndLeavesNoFile) {
   EXPECT_FALSE(transfer::WriteImageFile(directory_ + "/missing/image.bin", image, problem));
   EXPECT_NE(problem.find("cannot create"), std::string::npos) << problem;
 
+#ifndef _WIN32
   // The temporary file runs into a full device: the bytes are lost when the close flushes them.
   const std::string path = directory_ + "/full.bin";
   ASSERT_EQ(symlink("/dev/full", (path + ".tmp").c_str()), 0);
@@ -174,6 +173,7 @@ TEST_F(ImageFileWriteTest, FailedWriteIsReportedAndLeavesNoFile) {
   EXPECT_FALSE(transfer::WriteImageFile(path, image, problem));
   EXPECT_NE(problem.find("failed"), std::string::npos) << problem;
   EXPECT_FALSE(std::filesystem::exists(path));
+#endif
 }
 
 }  // namespace

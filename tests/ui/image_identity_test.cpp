@@ -3,11 +3,12 @@
 #include "ui/image_identity.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <vector>
+
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -99,9 +100,8 @@ TEST(ImageIdentityTest, ShortFileReadsAsZeroBeyondItsEnd) {
 }
 
 TEST(ImageIdentityTest, ReadsTheFileAtAPath) {
-  char pattern[] = "/tmp/tavelin-identity-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string path = std::string(pattern) + "/image.bin";
+  const std::string directory = testing_support::MakeScratchDirectory("tavelin-identity");
+  const std::string path = directory + "/image.bin";
   ImageFile file(0x20000);
   file.Header(0x1000, 0, 0).Block(0x3000, 0x0105, 0x0003);
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -113,8 +113,8 @@ TEST(ImageIdentityTest, ReadsTheFileAtAPath) {
   ASSERT_TRUE(id.has_value());
   EXPECT_EQ(id->fwVersion, 0x0105);
   EXPECT_EQ(id->pid, 0x0003);
-  EXPECT_FALSE(ui::ReadImageIdentity(std::string(pattern) + "/missing.bin").has_value());
-  std::filesystem::remove_all(pattern);
+  EXPECT_FALSE(ui::ReadImageIdentity(directory + "/missing.bin").has_value());
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "tests/updater/updater_fixture.h"
 
-#include <stdlib.h>
-
 #include <stdexcept>
 
 #include "device/flash_layout.h"
 #include "sim/factory_contents.h"
 #include "tests/support/isolated_mutexes.h"
+#include "tests/support/scratch_directory.h"
 #include "transfer/engine.h"
 #include "transfer/image_builder.h"
 #include "ui/updater/confirm_dialog_template.h"
@@ -30,11 +29,8 @@ UpdaterTest::UpdaterTest() : UpdaterTest(sim::CameraFace::Hid) {}
 UpdaterTest::UpdaterTest(sim::CameraFace face)
     : bench_(std::make_unique<sim::SimBench>(BenchOptions(face))) {
   // A fresh directory of the test's own: parameterised test names hold '/', so the name is
-  // left to mkdtemp.
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "tavelin-updater-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
+  // left to chance.
+  directory_ = testing_support::MakeScratchDirectory("tavelin-updater");
 }
 
 UpdaterTest::~UpdaterTest() {
