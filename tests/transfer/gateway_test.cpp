@@ -89,7 +89,10 @@ TEST_F(GatewayTest, RegisterReadsWhileADownloadRuns) {
   ASSERT_TRUE(window().WaitUntilHeld());
   for (int i = 0; i < 20; ++i) readChipId();
   window().Release();
-  while (!window().HasClosing()) readChipId();
+  // At least one read after the release: the job may run to its end before this thread wakes.
+  do {
+    readChipId();
+  } while (!window().HasClosing());
   FinishJob(&window());
 
   EXPECT_GT(reads, 20u);
