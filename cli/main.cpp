@@ -21,6 +21,7 @@
 #include "platform/services.h"
 #include "sim/camera_faces.h"
 #include "sim/fault_spec.h"
+#include "tavelin_version.h"
 #include "ui/language.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   // Paths begin with "/" on Linux and may on Windows: never read them as "/option".
   app.allow_windows_style_options(false);
+  app.set_version_flag("--version", std::string("tavelin-fw ") + tavelin::kVersion);
   CLI::Option* simulateFlag =
       app.add_flag("--simulate", context.simulate, "Use the built-in simulated camera");
   app.add_flag("--trace", context.trace, "Print the camera library's trace lines to stderr");
