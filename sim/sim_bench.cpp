@@ -16,7 +16,7 @@ SimBench::SimBench(const Options& options)
   services.clock = &clock_;
   services.mutexes = options.mutexHeldElsewhere   ? &heldMutexes_
                      : options.mutexes != nullptr ? options.mutexes
-                                                  : platform::CurrentServices().mutexes;
+                                                  : &processMutexes_;
   services.sessionMutexes = options.mutexes;  // null: the system's
   services.hid = &hid_;
   services.video = &video_;

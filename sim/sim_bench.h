@@ -12,6 +12,7 @@
 #include "sim/camera.h"
 #include "sim/camera_faces.h"
 #include "sim/held_mutex.h"
+#include "sim/process_mutexes.h"
 #include "sim/sim_hid_system.h"
 #include "sim/sim_video_system.h"
 #include "sim/virtual_clock.h"
@@ -26,7 +27,8 @@ class SimBench {
     int cameras = 1;  // how many default cameras, each with a serial number of its own
     uint32_t clockStart = 0;
     uint32_t latencyMs = 1;
-    // The library's mutexes and the session's (null: the system's).
+    // The library's mutexes (null: this process's own, as the simulated cameras are) and the
+    // session's (null: the system's).
     platform::NamedMutexFactory* mutexes = nullptr;
     bool mutexHeldElsewhere = false;  // every library mutex is held by another process
     platform::TraceSink trace = {};   // empty: discard
@@ -57,6 +59,7 @@ class SimBench {
   SimHidSystem hid_;
   SimVideoSystem video_;
   HeldMutexFactory heldMutexes_{clock_};
+  ProcessMutexFactory processMutexes_;  // the simulated cameras' lock, unless given one
   CameraFace face_;
   std::atomic<int> sessionThreadDepth_{0};
   std::vector<std::shared_ptr<Camera>> cameras_;
