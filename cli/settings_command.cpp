@@ -13,6 +13,7 @@
 #include "cli/camera_session.h"
 #include "cli/flash_reach.h"
 #include "device/vxVidHidCls.h"
+#include "platform/file_io.h"
 #include "settings/make_bin_file.h"
 #include "settings/setting_download.h"
 #include "settings/setting_files.h"
@@ -74,9 +75,9 @@ bool WriteWholeFile(const fs::path& path, std::span<const std::uint8_t> bytes,
 }
 
 int RunConvert(const ConvertArguments& arguments, CommandContext& context) {
-  const fs::path input = arguments.input;
-  const fs::path output = arguments.output;
-  const fs::path logDirectory = settings::ProgramDirectory();
+  const fs::path input = platform::PathFromUtf8(arguments.input);
+  const fs::path output = platform::PathFromUtf8(arguments.output);
+  const fs::path logDirectory = platform::ProgramDirectory();
   const fs::path logPath = settings::SettingLogPath(input, logDirectory);
 
   settings::MakeBinFile converter;
@@ -146,7 +147,7 @@ bool Plan(std::string_view name, std::string_view settingName,
   planned.request.name = name;
   planned.request.address = *parsed;
   if (file) {
-    planned.request.file = *file;
+    planned.request.file = platform::PathFromUtf8(*file);
     planned.found = true;
     return true;
   }
@@ -193,7 +194,7 @@ void RunWrite(const WriteArguments& arguments, CommandContext& context) {
   }
 
   const settings::SettingDownloadResult result = settings::WriteSettingTables(
-      requests, settings::kSettingBufferSize, settings::ProgramDirectory(),
+      requests, settings::kSettingBufferSize, platform::ProgramDirectory(),
       settings::SettingWriteRoutine::SectorsFirst);
   const size_t written =
       result.status == settings::SettingDownloadStatus::Written

@@ -17,4 +17,8 @@ std::FILE* OpenFile(const std::string& utf8Path, const char* mode);
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
+// The directory of the running program (logs the engineers read go beside it); the current
+// directory when the system cannot say.
+std::filesystem::path ProgramDirectory();
+
 }  // namespace platform

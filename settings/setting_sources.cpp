@@ -143,12 +143,4 @@ LoadedSettingTable LoadSettingTable(const fs::path& file, std::size_t capacity,
                                                  "setting text (.txt)");
 }
 
-fs::path ProgramDirectory() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error && self.has_parent_path()) return self.parent_path();
-  const fs::path current = fs::current_path(error);
-  return error ? fs::path(".") : current;
-}
-
 }  // namespace settings

@@ -64,8 +64,4 @@ struct LoadedSettingTable {
 LoadedSettingTable LoadSettingTable(const std::filesystem::path& file, std::size_t capacity,
                                     const std::filesystem::path& logDirectory);
 
-// The directory of the running program, where conversion logs go; the current directory when
-// the system cannot say.
-std::filesystem::path ProgramDirectory();
-
 }  // namespace settings

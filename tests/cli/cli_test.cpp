@@ -52,7 +52,7 @@ class SimFlashFileTest : public ::testing::Test {
 
 TEST_F(SimFlashFileTest, IdentityChangeLastsIntoTheNextRun) {
   const ToolRun set = RunTool("--simulate --sim-flash " + file_ +
-                              " identity set --serial X-77 --pid 8021 --vendor 'Tävelin'");
+                              " identity set --serial X-77 --pid 8021 --vendor Tävelin");
   ASSERT_EQ(set.exitCode, 0) << set.out;
   EXPECT_EQ(std::filesystem::file_size(file_), 524288u);
   const ToolRun info = RunTool("--simulate --sim-flash " + file_ + " info");

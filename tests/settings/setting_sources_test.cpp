@@ -46,9 +46,14 @@ TEST(SettingSources, TheExactNameIsFoundFirstThenOneInAnotherCase) {
   EXPECT_TRUE(settings::FindSettingFile(dir.path(), "backend_init.txt").empty());
   WriteFile(dir / "BACKEND_INIT.TXT", "a");
   WriteFile(dir / "Backend_Init.txt", "b");
+#ifdef _WIN32
+  // Names that differ only in case are one file on Windows: the second write replaced it.
+  EXPECT_EQ(ReadFile(settings::FindSettingFile(dir.path(), "backend_init.txt")), "b");
+#else
   EXPECT_EQ(settings::FindSettingFile(dir.path(), "backend_init.txt"), dir / "BACKEND_INIT.TXT");
+#endif
   WriteFile(dir / "backend_init.txt", "c");
-  EXPECT_EQ(settings::FindSettingFile(dir.path(), "backend_init.txt"), dir / "backend_init.txt");
+  EXPECT_EQ(ReadFile(settings::FindSettingFile(dir.path(), "backend_init.txt")), "c");
   std::filesystem::create_directory(dir / "SensorSetting.txt");
   EXPECT_TRUE(settings::FindSettingFile(dir.path(), "SensorSetting.txt").empty());
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "settings_test_support.h"
 #include "worked_example.h"
 
@@ -82,7 +83,7 @@ TEST_F(SettingsCommand, ConvertsTheWorkedExample) {
   EXPECT_EQ(std::vector<std::uint8_t>(binary.begin(), binary.end()), kWorkedExampleBinary);
   EXPECT_NE(out.find("2 tables, 32 bytes"), std::string::npos) << out;
   const fs::path log = ReportedLog(out);
-  EXPECT_EQ(log.parent_path(), fs::read_symlink("/proc/self/exe").parent_path());
+  EXPECT_EQ(log.parent_path(), platform::ProgramDirectory());
   EXPECT_EQ(log.filename(), UniqueName(".log"));
   EXPECT_EQ(ReadFile(log), kWorkedExampleLog);
   EXPECT_FALSE(fs::exists(dir / "out.bin.tmp"));
@@ -123,7 +124,7 @@ TEST_F(SettingsCommand, UnwritableOutputFailsWithNothingHalfWritten) {
             cli::kExitFailure);
   EXPECT_TRUE(fs::is_directory(dir / "taken"));
   EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
-  logs.push_back(fs::read_symlink("/proc/self/exe").parent_path() / UniqueName(".log"));
+  logs.push_back(platform::ProgramDirectory() / UniqueName(".log"));
 }
 
 TEST_F(SettingsCommand, MissingArgumentsAreAUsageError) {

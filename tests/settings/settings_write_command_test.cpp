@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/settings_command.h"
+#include "platform/file_io.h"
 #include "settings_test_support.h"
 #include "sim/sim_bench.h"
 #include "tests/support/isolated_mutexes.h"
@@ -52,7 +53,7 @@ class SettingsWriteCommand : public testing::Test {
     fs::current_path(start);
     for (const char* log : {"backend_init.log", "SensorSetting.log"}) {
       std::error_code ignored;
-      fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / log, ignored);
+      fs::remove(platform::ProgramDirectory() / log, ignored);
     }
   }
 
@@ -102,7 +103,7 @@ TEST_F(SettingsWriteCommand, WritesBothTablesWhereToldAndNothingElse) {
                  "--sensor", (dir / "sensor.txt").string(), "--sensor-address", "13000"}),
             cli::kExitOk)
       << err;
-  fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / "sensor.log");
+  fs::remove(platform::ProgramDirectory() / "sensor.log");
   EXPECT_NE(out.find("backend: " + (dir / "backend.bin").string() +
                      ", 5000 bytes written at 0x11000 and read back\n"),
             std::string::npos)

@@ -3,7 +3,11 @@
 #include <array>
 #include <cstdio>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -22,6 +26,16 @@ std::string WindowsPath(std::string path) {
   return !path.empty() && path[0] == '\\' ? "Z:" + path : path;
 }
 
+// The command as UTF-16, so arguments in any script reach the program whatever the test
+// program's own code page is.
+std::wstring Wide(const std::string& text) {
+  const int count =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(count), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
+  return wide;
+}
+
 }  // namespace
 
 ToolRun RunProgram(const std::string& program, const std::string& arguments, bool withStderr) {
@@ -29,7 +43,7 @@ ToolRun RunProgram(const std::string& program, const std::string& arguments, boo
       WindowsPath(program) + " " + arguments + (withStderr ? " 2>&1" : " 2>NUL");
   ToolRun run{-1, {}};
   // Text mode: the program's "\r\n" line ends come back as "\n", as on Linux.
-  FILE* pipe = _popen(command.c_str(), "r");
+  FILE* pipe = _wpopen(Wide(command).c_str(), L"r");
   if (pipe == nullptr) return run;
   std::array<char, 256> buffer{};
   for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {

@@ -93,7 +93,11 @@ TEST_F(EepromUploadTest, BootRecordReadFailureLeavesAnEmptyFile) {
 
 // A file that cannot be created, and one whose bytes find no room (only the close tells).
 TEST_F(EepromUploadTest, FileWriteFailures) {
-  for (const std::string& path : {PathOf("no-such-dir/up.bin"), std::string("/dev/full")}) {
+  std::vector<std::string> paths = {PathOf("no-such-dir/up.bin")};
+#ifndef _WIN32
+  paths.push_back("/dev/full");  // Windows has no device that is always full
+#endif
+  for (const std::string& path : paths) {
     RecordingWindow events;
     UploadJobRecord upload = UploadRecord(0, 0, 64, path);
     upload.window = &events;

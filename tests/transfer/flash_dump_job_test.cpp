@@ -103,6 +103,9 @@ TEST_F(FlashDumpTest, SecondHalfReadFailure) {
 }
 
 TEST_F(FlashDumpTest, DumpIntoAFullDevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no device that is always full";
+#endif
   ASSERT_TRUE(RunUpload(UploadRecord(2, 0, 1024, "/dev/full")));
   EXPECT_EQ(window().Events().back(), (Event{FileWriteFailed, 0}));
   EXPECT_EQ(Closings(window().Events()), (std::vector<Event>{{FileWriteFailed, 0}}));

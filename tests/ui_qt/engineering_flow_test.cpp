@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "settings/make_bin_file.h"
 #include "settings/setting_files.h"
 #include "sim/factory_contents.h"
@@ -105,8 +106,7 @@ class EngineeringOnQt : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
     for (const char* log : {"backend_init.log", "SensorSetting.log"}) {
-      std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe").parent_path() / log,
-                              ignored);
+      std::filesystem::remove(platform::ProgramDirectory() / log, ignored);
     }
   }
 

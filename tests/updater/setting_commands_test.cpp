@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "sim/factory_contents.h"
 #include "tests/settings/worked_example.h"
 #include "tests/updater/engineering_fixture.h"
@@ -68,8 +69,8 @@ class SettingCommandsTest : public EngineeringTest {
     }
   }
   void RemoveLog(const std::string& textName) {
-    std::filesystem::path log = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
-                                std::filesystem::path(textName).replace_extension(".log");
+    std::filesystem::path log =
+        platform::ProgramDirectory() / std::filesystem::path(textName).replace_extension(".log");
     std::error_code ignored;
     std::filesystem::remove(log, ignored);
   }
@@ -88,7 +89,13 @@ TEST_F(SettingCommandsTest,
   const std::string sensor = WriteFile("SENSORSETTING.TXT", kWorkedExampleText);
   dialog().FindSettingFiles();
   EXPECT_EQ(Text(ui::kBackendPath), backend);
+#ifdef _WIN32
+  // Windows' names are one file in any case: the name the program asked for shows.
+  EXPECT_TRUE(std::filesystem::equivalent(platform::PathFromUtf8(Text(ui::kSensorPath)),
+                                          platform::PathFromUtf8(sensor)));
+#else
   EXPECT_EQ(Text(ui::kSensorPath), sensor);
+#endif
 
   // A camera with a user-code image is variant 2.
   const BootHeader header = transfer::ImageBootHeader(2, 0x10000);

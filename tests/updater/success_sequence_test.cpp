@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_io.h"
 #include "sim/factory_contents.h"
 #include "tests/settings/worked_example.h"
 #include "tests/updater/engineering_fixture.h"
@@ -41,7 +42,7 @@ TEST_F(SuccessSequenceTest, TheSettingFilesBesideTheImageAreWrittenAfterTheUpdat
   ClickUpdateAndConfirm();
   FinishJob();
   for (const char* log : {"backend_init.log", "SensorSetting.log"}) {
-    std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe").parent_path() / log);
+    std::filesystem::remove(platform::ProgramDirectory() / log);
   }
   EXPECT_EQ(Text(ui::kStatusText), "Firmware Download/Validate Success.");
   EXPECT_EQ(Text(ui::kRingText), ui::CompletionText(ui::kEnglish, 0x0105, "TAVELIN Q2 "));

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace ui {
 namespace {
 
@@ -23,18 +25,18 @@ bool EndsWithBin(const std::string& name) {
 std::string ProcessCurrentDirectory() {
   std::error_code ec;
   const std::filesystem::path current = std::filesystem::current_path(ec);
-  return ec ? std::string() : current.string();
+  return ec ? std::string() : platform::Utf8FromPath(current);
 }
 
 std::string FindFirstFirmwareFile(const std::string& directory) {
   std::vector<std::string> names;
   std::error_code ec;
-  std::filesystem::directory_iterator it(directory, ec);
+  std::filesystem::directory_iterator it(platform::PathFromUtf8(directory), ec);
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     // A directory or device under a ".bin" name is no image: opening it would fail.
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
-    std::string name = it->path().filename().string();
+    std::string name = platform::Utf8FromPath(it->path().filename());
     if (EndsWithBin(name)) names.push_back(std::move(name));
   }
   if (names.empty()) return {};
@@ -42,7 +44,7 @@ std::string FindFirstFirmwareFile(const std::string& directory) {
 }
 
 std::string JoinDirectory(const std::string& directory, const std::string& name) {
-  return (std::filesystem::path(directory) / name).string();
+  return platform::Utf8FromPath(platform::PathFromUtf8(directory) / platform::PathFromUtf8(name));
 }
 
 }  // namespace ui

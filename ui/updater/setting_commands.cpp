@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "settings/setting_download.h"
 #include "settings/setting_sources.h"
 #include "ui/updater/main_dialog.h"
@@ -60,7 +61,7 @@ void CTarn_Download_OnlyDlg::DownloadSettingTables() {
   if (requests.empty()) return;
 
   const settings::SettingDownloadResult result = settings::WriteSettingTables(
-      requests, settings::kSettingBufferSize, settings::ProgramDirectory(),
+      requests, settings::kSettingBufferSize, platform::ProgramDirectory(),
       settings::SettingWriteRoutine::SectorsFirst);
   const bool backend = requests[result.failed].name == "backend";
   switch (result.status) {
@@ -94,7 +95,7 @@ void CTarn_Download_OnlyDlg::MakeAndWriteSettingBin() {
   const settings::SettingTableRequest request{
       "backend", backendPath_, settings::ParseSettingAddress(window_->Text(kBackendAddress))};
   const settings::SettingDownloadResult result = settings::WriteSettingTables(
-      {&request, 1}, settings::kTextMakeBinBufferSize, settings::ProgramDirectory(),
+      {&request, 1}, settings::kTextMakeBinBufferSize, platform::ProgramDirectory(),
       settings::SettingWriteRoutine::AsWritten);
   switch (result.status) {
     case settings::SettingDownloadStatus::Written:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "device/flash_layout.h"
+#include "platform/file_io.h"
 #include "transfer/engine.h"
 #include "transfer/job_records.h"
 #include "ui/build_switches.h"
@@ -69,7 +70,7 @@ void CTarn_Download_OnlyDlg::StartUpdate() {
   const Language language = Interface().language;
   completionText_ = std::string(kTextTableA[language][kRingInProgress]);
 
-  std::FILE* file = std::fopen(firmwarePath_.c_str(), "rb");
+  std::FILE* file = platform::OpenFile(firmwarePath_, "rb");
   if (file == nullptr) {
     return RefuseUpdate("Firmware File1 open Error!!");
   }
