@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(0, 23))
       ->each([&context](const std::string&) { context.deviceChosen = true; });
-  context.language = ui::ChooseLanguage(ui::ReadLocaleVariables());
+  context.language = ui::UserLanguage();
   app.add_option_function<std::string>(
          "--lang",
          [&context](const std::string& code) { context.language = ui::LanguageFromCode(code); },
          "The language of the GUI's status texts that check prints: de, fr, it, ja or nl, "
          "with any country or code set (fr_BE.UTF-8); any other code gives English. Default: "
-         "the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)")
+         "the user's language (on Linux the locale: LANGUAGE, LC_ALL, LC_MESSAGES, LANG)")
       ->type_name("CODE");
 
   std::unique_ptr<cli::Simulation> simulation;

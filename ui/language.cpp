@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/user_language.h"
+
 namespace ui {
 namespace {
 
@@ -67,6 +69,28 @@ LocaleVariables ReadLocaleVariables() {
   variables.lcMessages = GetVariable("LC_MESSAGES");
   variables.lang = GetVariable("LANG");
   return variables;
+}
+
+Language LanguageFromLangId(uint16_t langId) {
+  switch (langId & 0xFF) {
+    case 0x07:
+      return kGerman;
+    case 0x0C:
+      return kFrench;
+    case 0x10:
+      return kItalian;
+    case 0x11:
+      return kJapanese;
+    case 0x13:
+      return kDutch;
+    default:
+      return kEnglish;
+  }
+}
+
+Language UserLanguage() {
+  const std::optional<uint16_t> langId = platform::UserDefaultLanguageId();
+  return langId ? LanguageFromLangId(*langId) : ChooseLanguage(ReadLocaleVariables());
 }
 
 }  // namespace ui

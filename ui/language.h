@@ -1,6 +1,7 @@
 #pragma once
 // Which column of the text tables the user interface speaks, chosen once at start-up.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,14 @@ Language ChooseLanguage(const LocaleVariables& variables);
 
 // The variables of this process's environment.
 LocaleVariables ReadLocaleVariables();
+
+// A Windows language id: its low 8 bits, the primary language, decide, so every country's
+// German (0x0407, 0x0807, ...) is German; French 0x0C, Italian 0x10, Japanese 0x11 and Dutch
+// 0x13 likewise, any other language English.
+Language LanguageFromLangId(uint16_t langId);
+
+// The user's language as the operating system keeps it: the default language id on Windows,
+// the locale variables elsewhere.
+Language UserLanguage();
 
 }  // namespace ui

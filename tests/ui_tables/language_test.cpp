@@ -1,4 +1,4 @@
-// The language choice from the locale variables.
+// The language choice from the locale variables and from a Windows language id.
 
 #include "ui/language.h"
 
@@ -55,6 +55,22 @@ TEST(ChooseLanguage, OnlyTheFirstEntryOfTheLanguageListCounts) {
   EXPECT_EQ(ui::ChooseLanguage({"::it", "", "", ""}), ui::kItalian);
   // A list of only separators names nothing: the next variable decides.
   EXPECT_EQ(ui::ChooseLanguage({":", "", "", "fr_FR"}), ui::kFrench);
+}
+
+TEST(LanguageFromLangId, ThePrimaryLanguageDecidesWhateverTheCountry) {
+  const struct {
+    uint16_t langId;
+    Language expected;
+  } cases[] = {
+      {0x0407, ui::kGerman},  {0x0807, ui::kGerman},  // Germany, Switzerland
+      {0x040C, ui::kFrench},  {0x080C, ui::kFrench},  // France, Belgium
+      {0x0410, ui::kItalian}, {0x0411, ui::kJapanese}, {0x0413, ui::kDutch},
+      {0x0813, ui::kDutch},   {0x0409, ui::kEnglish},  {0x0C0A, ui::kEnglish},  // Spanish
+      {0x0804, ui::kEnglish}, {0x0000, ui::kEnglish},  // Chinese; the neutral language
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ui::LanguageFromLangId(c.langId), c.expected) << std::hex << c.langId;
+  }
 }
 
 }  // namespace

@@ -85,8 +85,7 @@ void CTarn_Download_OnlyDlg::OnInitDialog(window::DialogWindow& window) {
   window.SetWindowIcon(icon);
   sessionOpen_ = 0;
   InterfaceData& data = Interface();
-  data.language =
-      hooks_.chooseLanguage ? hooks_.chooseLanguage() : ChooseLanguage(ReadLocaleVariables());
+  data.language = hooks_.chooseLanguage ? hooks_.chooseLanguage() : UserLanguage();
   data.modelName = FormModelName();
   data.windowTitle = ComposeWindowTitle(data.language);
   if constexpr (kEngineeringBuild) data.windowTitle += kEngineeringTitleSuffix;
