@@ -182,7 +182,7 @@ TEST_F(CheckCommandTest, ImagesThatFailTheirChecksAreRefused) {
 TEST_F(CheckCommandTest, TheCameraSideComesFromItsFlash) {
   // A TAVELIN Q camera (product id 0x8025) takes 0x1F59 images, not Q2 ones.
   const std::string q =
-      FlashHolding(Make("q.bin", "--version 0100 --pid 8025 --product 'TAVELIN Q'"));
+      FlashHolding(Make("q.bin", "--version 0100 --pid 8025 --product \"TAVELIN Q\""));
   const ToolRun takes = RunTool("--simulate --sim-flash " + q + " check " +
                                 Make("q-new.bin", "--version 0101 --pid 1F59"));
   EXPECT_EQ(takes.exitCode, 0) << takes.out;
