@@ -5,7 +5,7 @@
 namespace ui {
 namespace {
 
-std::string GetVariable(const char* name) {
+[[maybe_unused]] std::string GetVariable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string();
 }
@@ -14,9 +14,14 @@ std::string GetVariable(const char* name) {
 
 SessionEnvironment ReadSessionEnvironment() {
   SessionEnvironment environment;
+#ifdef _WIN32
+  // A mutex name without a namespace prefix lives in the logon session's own namespace: the
+  // plain name is per session already, whatever the environment says.
+#else
   environment.runtimeDirectory = GetVariable("XDG_RUNTIME_DIR");
   environment.userName = GetVariable("USER");
   if (environment.userName.empty()) environment.userName = GetVariable("LOGNAME");
+#endif
   return environment;
 }
 

@@ -1,0 +1,167 @@
+// tavelin-fwupdate-demo.exe: the firmware-update tool on Windows on the built-in simulated
+// camera, for trying it without a camera. The camera (a TAVELIN Q2 with firmware 0x0102)
+// answers at a pace a person can follow, and an image with firmware 0x0105 lies in a working
+// directory of the demo's own under the user's temporary folder, removed at the end.
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/services.h"
+#include "sim/factory_contents.h"
+#include "sim/fault_spec.h"
+#include "sim/sim_bench.h"
+#include "transfer/engine.h"
+#include "transfer/image_builder.h"
+#include "ui/programs/demo_options.h"
+#include "ui/programs/paced_hid_system.h"
+#include "ui/updater/updater_app.h"
+#include "ui/win32/win32_window_system.h"
+
+namespace {
+
+// An update of the 192 KB image takes some tens of thousands of feature transfers: with this
+// pause (and the sleep's own overshoot) it lasts a few seconds.
+constexpr std::chrono::microseconds kPausePerTransfer{40};
+constexpr const char* kImageName = "tavelin-q2-0105.bin";
+constexpr const char* kProgramName = "tavelin-fwupdate-demo";
+constexpr int kExitUsage = 64;
+
+constexpr const char* kUsage =
+    "usage: %s [--lang CODE] [--sim-fault FAULT]... [--sim-flash FILE]\n"
+    "The firmware-update tool on a built-in simulated TAVELIN Q2 (firmware 0x0102), with the\n"
+    "image tavelin-q2-0105.bin (firmware 0x0105) beside it.\n"
+    "  --lang CODE        the texts' language: en, fr, de, ja, it or nl (default: the user's)\n"
+    "  --sim-fault FAULT  repeatable: make the camera misbehave, as tavelin-fw --sim-fault does:\n"
+    "                     %s\n"
+    "                     (N counts the camera's requests from 1, from the demo's start)\n"
+    "  --sim-flash FILE   keep the camera's flash in FILE (raw bytes, as tavelin-fw --simulate\n"
+    "                     --sim-flash keeps it): a missing FILE starts from the factory\n"
+    "                     contents, and the flash at the end is written back\n"
+    "  --help             this text\n";
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, kUsage, kProgramName, sim::kFaultSpecForms);
+}
+
+// A fresh directory under the user's temporary folder, removed with everything in it.
+class WorkingDirectory {
+ public:
+  WorkingDirectory() {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) return;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path candidate =
+          base / ("tavelin-fwupdate-demo-" + std::to_string(GetCurrentProcessId()) + "-" +
+                  std::to_string(attempt));
+      if (std::filesystem::create_directory(candidate, error)) {
+        path_ = candidate;
+        return;
+      }
+    }
+  }
+  ~WorkingDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+  // Empty when it could not be made.
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The image the sample build makes too: TAVELIN Q2, firmware 0x0105, product id 3.
+bool WriteDemoImage(const std::string& path, std::string& problem) {
+  transfer::ImageRecipe recipe;
+  recipe.identity = sim::FactoryIdentity();
+  recipe.identity.fwVersion = 0x0105;
+  recipe.identity.pid = sim::kSimProductIdQ2;
+  std::vector<uint8_t> file;
+  return transfer::BuildImage(recipe, file, problem) &&
+         transfer::WriteImageFile(path, file, problem);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ui::demo::DemoOptions options = ui::demo::TakeDemoOptions(argc, argv);
+  if (options.help) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (!options.problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName, options.problem.c_str());
+    PrintUsage(stderr);
+    return kExitUsage;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "%s: unknown argument %s\n", kProgramName, argv[1]);
+    PrintUsage(stderr);
+    return kExitUsage;
+  }
+
+  const WorkingDirectory directory;
+  if (directory.path().empty()) {
+    std::fprintf(stderr, "%s: cannot make a working directory\n", kProgramName);
+    return 1;
+  }
+  // The window layer and the image files take UTF-8 paths.
+  const std::u8string utf8Path = directory.path().u8string();
+  const std::string directoryPath(utf8Path.begin(), utf8Path.end());
+  const std::string imagePath = directoryPath + "\\" + kImageName;
+  std::string problem;
+  if (!WriteDemoImage(imagePath, problem)) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgramName, imagePath.c_str(),
+                 problem.c_str());
+    return 1;
+  }
+
+  // The simulated camera as the process's services, in virtual time: each transfer moves its
+  // clock by 1 ms, which is what lets the flash's busy times end. The pacing is real time.
+  sim::SimBench::Options benchOptions;
+  benchOptions.latencyMs = 1;
+  benchOptions.mutexHeldElsewhere = sim::HoldsMutex(options.faults);
+  sim::SimBench bench(benchOptions);
+  sim::ApplyFaults(bench, options.faults);
+  std::error_code missing;
+  if (!options.simFlashFile.empty() && std::filesystem::exists(options.simFlashFile, missing) &&
+      !bench.camera()->flash().Load(options.simFlashFile, problem)) {
+    std::fprintf(stderr, "%s: --sim-flash: %s\n", kProgramName, problem.c_str());
+    return 1;
+  }
+  ui::demo::PacedHidSystem paced(bench.hid(), kPausePerTransfer);
+  platform::Services services = platform::CurrentServices();
+  services.hid = &paced;
+  platform::InstallServices(services);
+
+  ui::UpdaterHooks hooks;
+  if (options.language) {
+    const ui::Language language = *options.language;
+    hooks.chooseLanguage = [language] { return language; };
+  }
+  hooks.currentDirectory = [directoryPath] { return directoryPath; };
+
+  ui::CTarn_Download_OnlyApp app([] { return std::make_unique<ui::win32::Win32WindowSystem>(); },
+                                 std::move(hooks));
+  app.InitInstance();
+  // The window does not close while a job runs; this only makes sure no worker outlives the
+  // simulated camera it talks to.
+  transfer::WaitForWorkerToEnd();
+  if (!options.simFlashFile.empty() &&
+      !bench.camera()->flash().Save(options.simFlashFile, problem)) {
+    std::fprintf(stderr, "%s: --sim-flash: %s\n", kProgramName, problem.c_str());
+    return 1;
+  }
+  return 0;
+}
