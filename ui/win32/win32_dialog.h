@@ -31,8 +31,10 @@ class Win32Dialog final : public window::DialogWindow {
   // Runs the dialog modally, owned by owner (null: none); returns the result it ended with,
   // -1 when the dialog could not be made.
   int RunModal(HWND owner);
-  // Makes the dialog as a child of parent at rect (client pixels; a zero size keeps the
-  // template's), initialises it and shows it. False when it could not be made.
+  // Makes the dialog without a modal run, initialises it and shows it: a template of frame kind
+  // Child as a child of parent at rect (parent's client pixels), any other as a window of its
+  // own owned by parent at rect (screen pixels); a zero size keeps the template's. False when
+  // it could not be made.
   bool CreateEmbedded(HWND parent, const window::PixelRect& rect);
 
   HWND handle() const { return window_; }

@@ -1,7 +1,8 @@
 // tavelin-fwupdate-demo.exe: the firmware-update tool on Windows on the built-in simulated
 // camera, for trying it without a camera. The camera (a TAVELIN Q2 with firmware 0x0102)
 // answers at a pace a person can follow, and an image with firmware 0x0105 lies in a working
-// directory of the demo's own under the user's temporary folder, removed at the end.
+// directory of the demo's own under the user's temporary folder, removed at the end. A second
+// window, "Simulated camera", unplugs, plugs and reflashes the camera.
 
 #include <windows.h>
 
@@ -21,7 +22,9 @@
 #include "transfer/image_builder.h"
 #include "ui/programs/demo_options.h"
 #include "ui/programs/paced_hid_system.h"
+#include "ui/programs/windows/simulated_camera_dialog.h"
 #include "ui/updater/updater_app.h"
+#include "ui/win32/win32_dialog.h"
 #include "ui/win32/win32_window_system.h"
 
 namespace {
@@ -36,7 +39,8 @@ constexpr int kExitUsage = 64;
 constexpr const char* kUsage =
     "usage: %s [--lang CODE] [--sim-fault FAULT]... [--sim-flash FILE]\n"
     "The firmware-update tool on a built-in simulated TAVELIN Q2 (firmware 0x0102), with the\n"
-    "image tavelin-q2-0105.bin (firmware 0x0105) beside it.\n"
+    "image tavelin-q2-0105.bin (firmware 0x0105) beside it. The \"Simulated camera\" window\n"
+    "unplugs and plugs the camera and puts other firmware into it.\n"
     "  --lang CODE        the texts' language: en, fr, de, ja, it or nl (default: the user's)\n"
     "  --sim-fault FAULT  repeatable: make the camera misbehave, as tavelin-fw --sim-fault does:\n"
     "                     %s\n"
@@ -145,7 +149,17 @@ int main(int argc, char** argv) {
   services.hid = &paced;
   platform::InstallServices(services);
 
+  std::unique_ptr<ui::demo::SimulatedCameraDialog> cameraWindow;
   ui::UpdaterHooks hooks;
+  hooks.mainWindowReady = [&](ui::window::DialogWindow& window) {
+    auto* mainWindow = dynamic_cast<ui::win32::Win32Dialog*>(&window);
+    if (mainWindow == nullptr) return;
+    cameraWindow = std::make_unique<ui::demo::SimulatedCameraDialog>(bench, paced, *mainWindow);
+    if (!cameraWindow->Open()) {
+      std::fprintf(stderr, "%s: cannot show the \"Simulated camera\" window\n", kProgramName);
+    }
+  };
+  hooks.mainWindowClosed = [&] { cameraWindow.reset(); };
   if (options.language) {
     const ui::Language language = *options.language;
     hooks.chooseLanguage = [language] { return language; };
