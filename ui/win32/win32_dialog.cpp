@@ -42,6 +42,15 @@ void PrepareControlClasses() {
   (void)prepared;
 }
 
+// The dialogs are drawn for the light dialog face: the ring clears its surface to that grey
+// (0.94), which must meet the dialog's own without a seam, whatever the desktop's colours.
+constexpr COLORREF kDialogFace = RGB(240, 240, 240);
+
+HBRUSH DialogFaceBrush() {
+  static const HBRUSH brush = CreateSolidBrush(kDialogFace);
+  return brush;
+}
+
 window::PixelRect ToPixelRect(const RECT& rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
@@ -190,6 +199,12 @@ INT_PTR Win32Dialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!ended_) handler_.OnLinkClick(*this, control->source.id, link.url);
       return TRUE;
     }
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // The dialog and its texts, check boxes and group boxes on the dialog face.
+      SetBkColor(reinterpret_cast<HDC>(wParam), kDialogFace);
+      return reinterpret_cast<INT_PTR>(DialogFaceBrush());
     case WM_TIMER:
       if (!ended_) handler_.OnTimer(*this, static_cast<int>(wParam));
       return TRUE;
