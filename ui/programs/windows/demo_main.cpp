@@ -1,7 +1,9 @@
-// tavelin-fwupdate-demo.exe: the firmware-update tool on Windows on the built-in simulated
-// camera, for trying it without a camera. The camera (a TAVELIN Q2 with firmware 0x0102)
+// tavelin-fwupdate-demo.exe and tavelin-fwupdate-engineering-demo.exe: the firmware-update
+// tool on Windows, the product or the engineering program, on the built-in simulated camera,
+// for trying it without a camera. The camera (a TAVELIN Q2 with firmware 0x0102)
 // answers at a pace a person can follow, and an image with firmware 0x0105 lies in a working
-// directory of the demo's own under the user's temporary folder, removed at the end. A second
+// directory of the demo's own under the user's temporary folder, removed at the end (for the
+// engineering program with a backend and a sensor setting text beside it). A second
 // window, "Simulated camera", unplugs, plugs and reflashes the camera.
 
 #include <windows.h>
@@ -20,7 +22,9 @@
 #include "sim/sim_bench.h"
 #include "transfer/engine.h"
 #include "transfer/image_builder.h"
+#include "ui/build_switches.h"
 #include "ui/programs/demo_options.h"
+#include "ui/programs/demo_setting_texts.h"
 #include "ui/programs/paced_hid_system.h"
 #include "ui/programs/windows/simulated_camera_dialog.h"
 #include "ui/updater/updater_app.h"
@@ -33,13 +37,19 @@ namespace {
 // pause (and the sleep's own overshoot) it lasts a few seconds.
 constexpr std::chrono::microseconds kPausePerTransfer{40};
 constexpr const char* kImageName = "tavelin-q2-0105.bin";
-constexpr const char* kProgramName = "tavelin-fwupdate-demo";
+constexpr const char* kProgramName =
+    ui::kEngineeringBuild ? "tavelin-fwupdate-engineering-demo" : "tavelin-fwupdate-demo";
+constexpr const char* kWhatLiesBeside =
+    ui::ENABLE_SETTING_DOWNLOAD
+        ? "image tavelin-q2-0105.bin (firmware 0x0105) and the setting texts backend_init.txt\n"
+          "and SensorSetting.txt beside it"
+        : "image tavelin-q2-0105.bin (firmware 0x0105) beside it";
 constexpr int kExitUsage = 64;
 
 constexpr const char* kUsage =
     "usage: %s [--lang CODE] [--sim-fault FAULT]... [--sim-flash FILE]\n"
     "The firmware-update tool on a built-in simulated TAVELIN Q2 (firmware 0x0102), with the\n"
-    "image tavelin-q2-0105.bin (firmware 0x0105) beside it. The \"Simulated camera\" window\n"
+    "%s. The \"Simulated camera\" window\n"
     "unplugs and plugs the camera and puts other firmware into it.\n"
     "  --lang CODE        the texts' language: en, fr, de, ja, it or nl (default: the user's)\n"
     "  --sim-fault FAULT  repeatable: make the camera misbehave, as tavelin-fw --sim-fault does:\n"
@@ -51,7 +61,7 @@ constexpr const char* kUsage =
     "  --help             this text\n";
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, kUsage, kProgramName, sim::kFaultSpecForms);
+  std::fprintf(out, kUsage, kProgramName, kWhatLiesBeside, sim::kFaultSpecForms);
 }
 
 // A fresh directory under the user's temporary folder, removed with everything in it.
@@ -128,6 +138,10 @@ int main(int argc, char** argv) {
   if (!WriteDemoImage(imagePath, problem)) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgramName, imagePath.c_str(),
                  problem.c_str());
+    return 1;
+  }
+  if (ui::ENABLE_SETTING_DOWNLOAD && !ui::demo::WriteDemoSettingTexts(directoryPath, problem)) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName, problem.c_str());
     return 1;
   }
 

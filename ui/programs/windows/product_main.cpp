@@ -1,6 +1,7 @@
-// tavelin-fwupdate.exe: the firmware-update tool on Windows, for the person at the machine. It
-// takes no command line, reaches the camera through the system's devices and looks again
-// whenever Windows reports a device interface arriving or leaving.
+// tavelin-fwupdate.exe: the firmware-update tool on Windows, for the person at the machine; built
+// with every engineering switch on, tavelin-fwupdate-engineering.exe. It takes no command line,
+// reaches the camera through the system's devices and looks again whenever Windows reports a device
+// interface arriving or leaving.
 
 #include <memory>
 
