@@ -81,6 +81,11 @@ class RecordingHandler : public ui::window::DialogHandler {
   }
 };
 
+// Shown itself, whether or not the dialog around it is shown yet.
+bool HasVisibleStyle(HWND window) {
+  return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 int RunDialog(RecordingHandler& handler) {
   ui::win32::Win32WindowSystem windows;
   return windows.RunModal(SmallDialog(), handler);
@@ -203,6 +208,49 @@ TEST(Win32Dialog, RingSurfaceDrawsWithDirect2D) {
   };
   EXPECT_EQ(RunDialog(handler), 1);
   EXPECT_TRUE(shown);
+}
+
+// An embedded dialog is a child window at the rectangle asked for (its template's size where
+// none is given), initialised once before it is shown, its controls placed in its own units.
+TEST(Win32Dialog, EmbeddedChildSitsAtItsRectangleAndIsInitialisedBeforeShowing) {
+  DialogTemplate panel;
+  panel.frame = ui::window::FrameKind::Child;
+  panel.width = 80;
+  panel.height = 40;
+  panel.font = {"Segoe UI", 80, false};
+  panel.controls = {{2001, ControlKind::Edit, "", ui::window::kVisible, {4, 6, 50, 12}, 5}};
+  struct PanelHandler final : ui::window::DialogHandler {
+    int initialised = 0;
+    bool shownAtInit = true;
+    void OnInitDialog(DialogWindow& window) override {
+      ++initialised;
+      shownAtInit = HasVisibleStyle(dynamic_cast<ui::win32::Win32Dialog&>(window).handle());
+    }
+  } panelHandler;
+  RecordingHandler handler;
+  handler.start = [&](ui::win32::Win32Dialog& window) {
+    auto* child = dynamic_cast<ui::win32::Win32Dialog*>(
+        window.CreateChild(panel, panelHandler, {30, 20, 0, 0}));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetParent(child->handle()), window.handle());
+    EXPECT_TRUE(HasVisibleStyle(child->handle()));
+    RECT place{};
+    GetWindowRect(child->handle(), &place);
+    MapWindowPoints(HWND_DESKTOP, window.handle(), reinterpret_cast<POINT*>(&place), 2);
+    RECT size{0, 0, panel.width, panel.height};
+    MapDialogRect(child->handle(), &size);
+    EXPECT_EQ(ui::window::PixelRect(
+                  {place.left, place.top, place.right - place.left, place.bottom - place.top}),
+              (ui::window::PixelRect{30, 20, size.right, size.bottom}));
+    RECT edit{4, 6, 50, 12};
+    MapDialogRect(child->handle(), &edit);
+    EXPECT_EQ(child->Rect(2001),
+              (ui::window::PixelRect{edit.left, edit.top, edit.right, edit.bottom}));
+    window.EndDialog(3);
+  };
+  EXPECT_EQ(RunDialog(handler), 3);
+  EXPECT_EQ(panelHandler.initialised, 1);
+  EXPECT_FALSE(panelHandler.shownAtInit);
 }
 
 }  // namespace
