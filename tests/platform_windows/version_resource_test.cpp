@@ -1,4 +1,4 @@
-// tavelin-fw.exe shows the project's version in its file properties, as Windows reads them.
+// The programs show the project's version in their file properties, as Windows reads them.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -10,15 +10,16 @@
 
 namespace {
 
-// The build's path of the program; under Wine a Linux path is on drive Z:.
-std::wstring ProgramPath() {
-  std::string path = TAVELIN_FW_EXE;
+// The build's path of a program; under Wine a Linux path is on drive Z:.
+std::wstring ProgramPath(std::string path) {
   if (!path.empty() && path[0] == '/') path = "Z:" + path;
   return std::wstring(path.begin(), path.end());
 }
 
-TEST(VersionResource, TheToolCarriesTheProjectsVersion) {
-  const std::wstring path = ProgramPath();
+class VersionResource : public testing::TestWithParam<const char*> {};
+
+TEST_P(VersionResource, TheProgramCarriesTheProjectsVersion) {
+  const std::wstring path = ProgramPath(GetParam());
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
   ASSERT_GT(size, 0u) << "no version resource, error " << GetLastError();
@@ -39,5 +40,9 @@ TEST(VersionResource, TheToolCarriesTheProjectsVersion) {
   const std::string version(tavelin::kVersion);
   EXPECT_EQ(std::wstring(text), std::wstring(version.begin(), version.end()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, VersionResource,
+                         testing::Values(TAVELIN_FW_EXE, TAVELIN_FWUPDATE_EXE,
+                                         TAVELIN_FWUPDATE_ENGINEERING_EXE));
 
 }  // namespace
