@@ -187,27 +187,48 @@ TEST(Win32Dialog, CancelTheHandlerTakesKeepsTheDialogOpen) {
   EXPECT_EQ(cancels, 2);
 }
 
-// The ring surface draws with Direct2D where d2d1.dll is there, as it is under Wine, and a
-// batch it could show ends true.
+// The ring surface draws with Direct2D where d2d1.dll is there, as it is under Wine: a batch
+// ends true and what it drew is on the window, over the dialog's background, also after the
+// window is painted again.
 TEST(Win32Dialog, RingSurfaceDrawsWithDirect2D) {
-  // Wine's display-less driver takes windows but cannot present a render target.
+  // Wine's display-less driver takes windows but has no pixels to read back.
   if (GetEnvironmentVariableA("DISPLAY", nullptr, 0) == 0) {
-    GTEST_SKIP() << "no X display: Wine cannot present Direct2D without one";
+    GTEST_SKIP() << "no X display: Wine has no window pixels without one";
   }
   RecordingHandler handler;
   bool shown = false;
-  handler.start = [&shown](ui::win32::Win32Dialog& window) {
+  std::vector<COLORREF> pixels;
+  handler.start = [&](ui::win32::Win32Dialog& window) {
     auto* ring = dynamic_cast<ui::win32::Win32RingSurface*>(window.Ring(1003));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->UsesDirect2D());
+    const HWND surface = window.ControlHandle(1003);
+    ShowWindow(window.handle(), SW_SHOWNA);
+    UpdateWindow(window.handle());
     ring->BeginDraw();
     ring->Clear({0.94f, 0.94f, 0.94f, 1});
-    ring->FillEllipse(30, 5, 4, 4, {0.42f, 0.96f, 0.29f, 1});
+    ring->FillEllipse(30, 10, 4, 4, {0.42f, 0.96f, 0.29f, 1});
     shown = ring->EndDraw();
+    ring->FillEllipse(50, 10, 4, 4, {0, 0, 1, 1});  // a batch of its own
+    const float scale = static_cast<float>(GetDpiForWindow(surface)) / USER_DEFAULT_SCREEN_DPI;
+    auto pixelsNow = [&] {
+      const HDC context = GetDC(surface);
+      for (const int x : {30, 50, 70}) {
+        pixels.push_back(
+            GetPixel(context, static_cast<int>(x * scale), static_cast<int>(10 * scale)));
+      }
+      ReleaseDC(surface, context);
+    };
+    pixelsNow();
+    RedrawWindow(surface, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    pixelsNow();
     window.EndDialog(1);
   };
   EXPECT_EQ(RunDialog(handler), 1);
   EXPECT_TRUE(shown);
+  const std::vector<COLORREF> drawn{RGB(107, 245, 74), RGB(0, 0, 255), RGB(240, 240, 240)};
+  EXPECT_EQ(pixels,
+            (std::vector<COLORREF>{drawn[0], drawn[1], drawn[2], drawn[0], drawn[1], drawn[2]}));
 }
 
 // An embedded dialog is a child window at the rectangle asked for (its template's size where

@@ -39,28 +39,33 @@ void Release(Interface*& pointer) {
   pointer = nullptr;
 }
 
+// The brush the dialog gives the surface's window for its background (on context).
+HBRUSH DialogBackground(HWND window, HDC context) {
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(window), WM_CTLCOLORSTATIC,
+                                                     reinterpret_cast<WPARAM>(context),
+                                                     reinterpret_cast<LPARAM>(window)));
+  return brush != nullptr ? brush : GetSysColorBrush(COLOR_3DFACE);
+}
+
 LRESULT CALLBACK RingSurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: {
       // The dialog's own background until the ring is drawn: what lay here before (a text
       // moved away, a button hidden) must not stay on the screen.
-      const HWND dialog = GetParent(window);
-      auto brush = reinterpret_cast<HBRUSH>(
-          SendMessageW(dialog, WM_CTLCOLORSTATIC, wParam, reinterpret_cast<LPARAM>(window)));
-      if (brush == nullptr) brush = GetSysColorBrush(COLOR_3DFACE);
+      const auto context = reinterpret_cast<HDC>(wParam);
       RECT client{};
       GetClientRect(window, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+      FillRect(context, &client, DialogBackground(window, context));
       return 1;
     }
     case WM_NCHITTEST:
       return HTTRANSPARENT;  // clicks go to what lies beneath, as on a plain picture
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      BeginPaint(window, &paint);
-      EndPaint(window, &paint);
+      const HDC context = BeginPaint(window, &paint);
       auto* surface = reinterpret_cast<Win32RingSurface*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (surface != nullptr) surface->Repaint();
+      if (surface != nullptr && context != nullptr) surface->Repaint(context);
+      EndPaint(window, &paint);
       return 0;
     }
     default:
@@ -112,19 +117,13 @@ bool Win32RingSurface::MakeResources() {
     failure = L"Create D2D factory failed!";
   }
   if (failure == nullptr) {
-    RECT client{};
-    GetClientRect(window_, &client);
+    // The pixel format GDI takes; the default DPI, as a target on the window would have.
     D2D1_RENDER_TARGET_PROPERTIES properties{};
     properties.type = D2D1_RENDER_TARGET_TYPE_DEFAULT;
-    properties.pixelFormat = {DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_UNKNOWN};
+    properties.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
     properties.usage = D2D1_RENDER_TARGET_USAGE_NONE;
     properties.minLevel = D2D1_FEATURE_LEVEL_DEFAULT;
-    D2D1_HWND_RENDER_TARGET_PROPERTIES onWindow{};
-    onWindow.hwnd = window_;
-    onWindow.pixelSize = {static_cast<UINT32>(client.right - client.left),
-                          static_cast<UINT32>(client.bottom - client.top)};
-    onWindow.presentOptions = D2D1_PRESENT_OPTIONS_NONE;
-    if (FAILED(factory_->CreateHwndRenderTarget(&properties, &onWindow, &target_))) {
+    if (FAILED(factory_->CreateDCRenderTarget(&properties, &target_))) {
       target_ = nullptr;
       failure = L"Create render target failed!";
     }
@@ -152,85 +151,109 @@ bool Win32RingSurface::MakeResources() {
 
 void Win32RingSurface::BeginDraw() {
   if (batchDepth_++ > 0 || !MakeResources()) return;
-  if (direct2D_) {
-    target_->BeginDraw();
-  } else {
-    gdiContext_ = GetDC(window_);
-  }
+  // The paint's own context inside WM_PAINT, else the window's.
+  context_ = paintContext_ != nullptr ? paintContext_ : GetDC(window_);
+  if (context_ == nullptr || !direct2D_) return;
+  RECT client{};
+  GetClientRect(window_, &client);
+  bound_ = SUCCEEDED(target_->BindDC(context_, &client));
+  if (!bound_) return;
+  target_->BeginDraw();
+  // Each binding starts the target on a fresh bitmap, and all of it reaches the window at
+  // EndDraw: it first gets what the window shows, the dialog's background or what was drawn
+  // since the last Clear.
+  DrawClear(cleared_ ? background_ : WindowBackground());
+  for (const Dot& dot : dots_) DrawDot(dot);
 }
 
 bool Win32RingSurface::EndDraw() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return true;
   if (failed_) return false;
-  if (!direct2D_) {
-    if (gdiContext_ != nullptr) ReleaseDC(window_, gdiContext_);
-    gdiContext_ = nullptr;
-    return true;
+  bool drawn = context_ != nullptr;
+  if (direct2D_ && target_ != nullptr && bound_) {
+    const HRESULT result = target_->EndDraw(nullptr, nullptr);
+    if (result == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) {
+      ReleaseTarget();  // made again at the next drawing
+    }
+    drawn = drawn && SUCCEEDED(result);
+  } else if (direct2D_) {
+    drawn = false;
   }
-  if (target_ == nullptr) return false;
-  const HRESULT result = target_->EndDraw(nullptr, nullptr);
-  if (result == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) {
-    ReleaseTarget();  // made again at the next drawing
-    return false;
+  bound_ = false;
+  if (context_ != nullptr && context_ != paintContext_) ReleaseDC(window_, context_);
+  context_ = nullptr;
+  return drawn;
+}
+
+window::Colour Win32RingSurface::WindowBackground() const {
+  LOGBRUSH brush{};
+  if (GetObjectW(DialogBackground(window_, context_), sizeof(brush), &brush) != sizeof(brush) ||
+      brush.lbStyle != BS_SOLID) {
+    return {0.94f, 0.94f, 0.94f, 1};
   }
-  return SUCCEEDED(result);
+  return {GetRValue(brush.lbColor) / 255.0f, GetGValue(brush.lbColor) / 255.0f,
+          GetBValue(brush.lbColor) / 255.0f, 1};
 }
 
 void Win32RingSurface::DrawClear(const window::Colour& colour) {
   if (failed_) return;
   if (direct2D_) {
-    if (target_ == nullptr) return;
+    if (target_ == nullptr || !bound_) return;
+    // The whole target filled with the colour: Wine's Clear leaves a bound DC's target black.
     const D2D1_COLOR_F clear = ToD2DColour(colour);
-    target_->Clear(&clear);
+    const D2D1_SIZE_F size = target_->GetSize();
+    fill_->SetColor(&clear);
+    const D2D1_RECT_F whole{0, 0, size.width, size.height};
+    target_->FillRectangle(&whole, fill_);
     return;
   }
-  if (gdiContext_ == nullptr) return;
+  if (context_ == nullptr) return;
   RECT client{};
   GetClientRect(window_, &client);
   const HBRUSH brush = CreateSolidBrush(ToColorRef(colour));
-  FillRect(gdiContext_, &client, brush);
+  FillRect(context_, &client, brush);
   DeleteObject(brush);
 }
 
 void Win32RingSurface::DrawDot(const Dot& dot) {
   if (failed_) return;
   if (direct2D_) {
-    if (target_ == nullptr) return;
+    if (target_ == nullptr || !bound_) return;
     const D2D1_COLOR_F colour = ToD2DColour(dot.colour);
     fill_->SetColor(&colour);
     const D2D1_ELLIPSE ellipse{{dot.centreX, dot.centreY}, dot.radiusX, dot.radiusY};
     target_->FillEllipse(&ellipse, fill_);
     return;
   }
-  if (gdiContext_ == nullptr) return;
+  if (context_ == nullptr) return;
   // Device-independent units to the window's pixels.
   const float scale = static_cast<float>(GetDpiForWindow(window_)) / USER_DEFAULT_SCREEN_DPI;
   const HBRUSH brush = CreateSolidBrush(ToColorRef(dot.colour));
-  const HGDIOBJ oldBrush = SelectObject(gdiContext_, brush);
-  const HGDIOBJ oldPen = SelectObject(gdiContext_, GetStockObject(NULL_PEN));
-  Ellipse(gdiContext_, static_cast<int>((dot.centreX - dot.radiusX) * scale),
+  const HGDIOBJ oldBrush = SelectObject(context_, brush);
+  const HGDIOBJ oldPen = SelectObject(context_, GetStockObject(NULL_PEN));
+  Ellipse(context_, static_cast<int>((dot.centreX - dot.radiusX) * scale),
           static_cast<int>((dot.centreY - dot.radiusY) * scale),
           static_cast<int>((dot.centreX + dot.radiusX) * scale) + 1,
           static_cast<int>((dot.centreY + dot.radiusY) * scale) + 1);
-  SelectObject(gdiContext_, oldPen);
-  SelectObject(gdiContext_, oldBrush);
+  SelectObject(context_, oldPen);
+  SelectObject(context_, oldBrush);
   DeleteObject(brush);
 }
 
 void Win32RingSurface::Clear(const window::Colour& colour) {
+  BeginDraw();
   dots_.clear();
   background_ = colour;
   cleared_ = true;
-  BeginDraw();
   DrawClear(colour);
   EndDraw();
 }
 
 void Win32RingSurface::FillEllipse(float centreX, float centreY, float radiusX, float radiusY,
                                    const window::Colour& colour) {
+  BeginDraw();
   const Dot dot{centreX, centreY, radiusX, radiusY, colour};
   dots_.push_back(dot);
-  BeginDraw();
   DrawDot(dot);
   EndDraw();
 }
@@ -240,13 +263,17 @@ void Win32RingSurface::Erase() {
   cleared_ = false;
 }
 
-void Win32RingSurface::Repaint() {
+void Win32RingSurface::Repaint(HDC paintContext) {
   if (!cleared_ && dots_.empty()) return;
   if (target_ == nullptr && direct2D_) return;  // nothing has been drawn with it yet
-  BeginDraw();
-  if (cleared_) DrawClear(background_);
-  for (const Dot& dot : dots_) DrawDot(dot);
+  paintContext_ = paintContext;
+  BeginDraw();  // Direct2D's batch begins with what is kept
+  if (!direct2D_) {
+    if (cleared_) DrawClear(background_);
+    for (const Dot& dot : dots_) DrawDot(dot);
+  }
   EndDraw();
+  paintContext_ = nullptr;
 }
 
 }  // namespace ui::win32
