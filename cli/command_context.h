@@ -26,7 +26,8 @@ struct CommandContext {
   std::string simFlashFile;  // with simulate: the simulated flash kept in this file
   std::string simLogFile;    // with simulate: every request to the camera appended to this file
   std::string simCamera = "hid";  // with simulate: the face the camera shows (sim::kCameraFaces)
-  std::vector<std::string> simFaults;  // with simulate: how the camera misbehaves (sim::FaultSpec)
+  std::vector<std::string>
+      simFaults;       // with simulate: how the camera misbehaves (sim::InjectedFault)
   int simCameras = 0;  // with simulate: that many cameras, --sim-flash a folder; 0: one, a file
   int device = 0;      // the slot of the camera the command works on
   bool deviceChosen = false;  // --device was given

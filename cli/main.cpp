@@ -20,7 +20,7 @@
 #include "platform/console.h"
 #include "platform/services.h"
 #include "sim/camera_faces.h"
-#include "sim/fault_spec.h"
+#include "sim/injected_fault.h"
 #include "tavelin_version.h"
 #include "ui/language.h"
 
@@ -61,15 +61,15 @@ int main(int argc, char** argv) {
       ->needs(simulateFlag);
   app.add_option("--sim-fault", context.simFaults,
                  std::string("With --simulate, repeatable: make the camera misbehave: ") +
-                     sim::kFaultSpecForms +
+                     sim::kInjectedFaultForms +
                      " (N counts the camera's requests from 1, as --sim-log lists them)")
-      ->type_name("SPEC")
+      ->type_name("FAULT")
       ->check(CLI::Validator(
           [](const std::string& text) {
             std::string error;
-            return sim::ParseFaultSpec(text, error) ? std::string() : error;
+            return sim::ParseInjectedFault(text, error) ? std::string() : error;
           },
-          "SPEC", "fault"))
+          "FAULT", "fault"))
       ->needs(simulateFlag);
   app.add_option("--device", context.device,
                  "The slot of the camera that info, check, update, dump, upload and identity "

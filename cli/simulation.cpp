@@ -7,7 +7,7 @@
 #include "cli/sim_log.h"
 #include "cli/trace_sink.h"
 #include "platform/file_io.h"
-#include "sim/fault_spec.h"
+#include "sim/injected_fault.h"
 
 namespace cli {
 
@@ -37,11 +37,11 @@ Simulation::Simulation(const CommandContext& context)
     : flashFile_(context.simFlashFile),
       logFile_(context.simLogFile),
       flashFolder_(context.simCameras > 0) {
-  // The command line checked every spec already.
-  std::vector<sim::FaultSpec> faults;
+  // The command line checked every fault already.
+  std::vector<sim::InjectedFault> faults;
   for (const std::string& text : context.simFaults) {
     std::string error;
-    if (const std::optional<sim::FaultSpec> fault = sim::ParseFaultSpec(text, error)) {
+    if (const std::optional<sim::InjectedFault> fault = sim::ParseInjectedFault(text, error)) {
       faults.push_back(*fault);
     }
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/command_context.h"
-#include "sim/fault_spec.h"
+#include "sim/injected_fault.h"
 #include "sim/sim_bench.h"
 
 namespace cli {
@@ -28,7 +28,7 @@ class Simulation {
   std::string FlashPath(size_t camera) const;
 
   std::unique_ptr<sim::SimBench> bench_;
-  std::vector<sim::FaultSpec> faults_;
+  std::vector<sim::InjectedFault> faults_;
   std::string flashFile_;
   std::string logFile_;
   bool flashFolder_ = false;  // --sim-cameras: --sim-flash is a folder, a file per camera

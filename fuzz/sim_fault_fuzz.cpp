@@ -11,13 +11,13 @@
 #include <string_view>
 
 #include "fuzz/fuzz_require.h"
-#include "sim/fault_spec.h"
+#include "sim/injected_fault.h"
 
 namespace {
 
 constexpr const char* kTarget = "sim_fault_fuzz";
 
-using Kind = sim::FaultSpec::Kind;
+using Kind = sim::InjectedFault::Kind;
 
 // The name of each fault, as --sim-fault and the README write it.
 std::string_view NameOf(Kind kind) {
@@ -54,7 +54,7 @@ std::string_view Significant(std::string_view digits) {
   return first == std::string_view::npos ? digits.substr(0, 1) : digits.substr(first);
 }
 
-void CheckForm(std::string_view form, const sim::FaultSpec& fault) {
+void CheckForm(std::string_view form, const sim::InjectedFault& fault) {
   const std::string_view name = NameOf(fault.kind);
   if (!IsNumbered(fault.kind)) {
     fuzz::Require(form == name && fault.request == 0, kTarget, "took more than a fault's name");
@@ -68,7 +68,7 @@ void CheckForm(std::string_view form, const sim::FaultSpec& fault) {
                 "the request number differs from the digits");
 }
 
-void CheckTaken(std::string_view text, const sim::FaultSpec& fault) {
+void CheckTaken(std::string_view text, const sim::InjectedFault& fault) {
   const size_t at = text.find('@');
   if (at == std::string_view::npos) {
     fuzz::Require(!fault.camera, kTarget, "a fault of one camera without @");
@@ -85,7 +85,7 @@ void CheckTaken(std::string_view text, const sim::FaultSpec& fault) {
   if (IsNumbered(fault.kind)) written += ":" + std::to_string(fault.request);
   if (fault.camera) written += "@" + std::to_string(*fault.camera);
   std::string error;
-  const std::optional<sim::FaultSpec> again = sim::ParseFaultSpec(written, error);
+  const std::optional<sim::InjectedFault> again = sim::ParseInjectedFault(written, error);
   fuzz::Require(again && again->kind == fault.kind && again->request == fault.request &&
                     again->camera == fault.camera,
                 kTarget, "a fault's written-out form gives another fault");
@@ -96,7 +96,7 @@ void CheckTaken(std::string_view text, const sim::FaultSpec& fault) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
-  if (const std::optional<sim::FaultSpec> fault = sim::ParseFaultSpec(text, error)) {
+  if (const std::optional<sim::InjectedFault> fault = sim::ParseInjectedFault(text, error)) {
     CheckTaken(text, *fault);
   } else {
     fuzz::Require(error.starts_with("\"" + std::string(text) + "\""), kTarget,

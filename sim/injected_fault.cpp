@@ -1,4 +1,4 @@
-#include "sim/fault_spec.h"
+#include "sim/injected_fault.h"
 
 #include <charconv>
 
@@ -10,17 +10,17 @@ namespace {
 
 struct NamedKind {
   std::string_view name;
-  FaultSpec::Kind kind;
+  InjectedFault::Kind kind;
   bool numbered;
 };
 
 constexpr NamedKind kKinds[] = {
-    {"fail", FaultSpec::Kind::Fail, true},
-    {"unplug", FaultSpec::Kind::Unplug, true},
-    {"stuck-busy", FaultSpec::Kind::StuckBusy, false},
-    {"worn", FaultSpec::Kind::Worn, false},
-    {"no-flash-id", FaultSpec::Kind::NoFlashId, false},
-    {"mutex-held", FaultSpec::Kind::MutexHeld, false},
+    {"fail", InjectedFault::Kind::Fail, true},
+    {"unplug", InjectedFault::Kind::Unplug, true},
+    {"stuck-busy", InjectedFault::Kind::StuckBusy, false},
+    {"worn", InjectedFault::Kind::Worn, false},
+    {"no-flash-id", InjectedFault::Kind::NoFlashId, false},
+    {"mutex-held", InjectedFault::Kind::MutexHeld, false},
 };
 
 // A number that fills the whole text; nothing for anything else.
@@ -35,7 +35,7 @@ std::optional<size_t> WholeNumber(std::string_view digits) {
 
 }  // namespace
 
-std::optional<FaultSpec> ParseFaultSpec(std::string_view whole, std::string& error) {
+std::optional<InjectedFault> ParseInjectedFault(std::string_view whole, std::string& error) {
   std::string_view text = whole;
   std::optional<int> camera;
   if (const size_t at = text.find('@'); at != std::string_view::npos) {
@@ -51,12 +51,12 @@ std::optional<FaultSpec> ParseFaultSpec(std::string_view whole, std::string& err
   const std::string_view name = text.substr(0, colon);
   for (const NamedKind& kind : kKinds) {
     if (name != kind.name) continue;
-    if (kind.kind == FaultSpec::Kind::MutexHeld && camera) {
+    if (kind.kind == InjectedFault::Kind::MutexHeld && camera) {
       error = "\"" + std::string(whole) + "\": the library mutex is the machine's, not a camera's";
       return std::nullopt;
     }
     if (!kind.numbered) {
-      if (colon == std::string_view::npos) return FaultSpec{kind.kind, 0, camera};
+      if (colon == std::string_view::npos) return InjectedFault{kind.kind, 0, camera};
       error = "\"" + std::string(whole) + "\": " + std::string(name) + " takes no number";
       return std::nullopt;
     }
@@ -67,15 +67,15 @@ std::optional<FaultSpec> ParseFaultSpec(std::string_view whole, std::string& err
               " needs the number of a request, 1 or more (" + std::string(name) + ":N)";
       return std::nullopt;
     }
-    return FaultSpec{kind.kind, *request, camera};
+    return InjectedFault{kind.kind, *request, camera};
   }
-  error = "\"" + std::string(whole) + "\" is not a fault; the faults are " + kFaultSpecForms;
+  error = "\"" + std::string(whole) + "\" is not a fault; the faults are " + kInjectedFaultForms;
   return std::nullopt;
 }
 
-bool HoldsMutex(const std::vector<FaultSpec>& faults) {
-  for (const FaultSpec& fault : faults) {
-    if (fault.kind == FaultSpec::Kind::MutexHeld) return true;
+bool HoldsMutex(const std::vector<InjectedFault>& faults) {
+  for (const InjectedFault& fault : faults) {
+    if (fault.kind == InjectedFault::Kind::MutexHeld) return true;
   }
   return false;
 }
@@ -83,16 +83,16 @@ bool HoldsMutex(const std::vector<FaultSpec>& faults) {
 namespace {
 
 // A fault of the camera's flash itself.
-void ApplyToFlash(FaultSpec::Kind kind, SpiFlash& flash) {
+void ApplyToFlash(InjectedFault::Kind kind, SpiFlash& flash) {
   const uint8_t none[3] = {0xFF, 0xFF, 0xFF};
   switch (kind) {
-    case FaultSpec::Kind::StuckBusy:
+    case InjectedFault::Kind::StuckBusy:
       flash.SetStuckBusy(true);
       break;
-    case FaultSpec::Kind::Worn:
+    case InjectedFault::Kind::Worn:
       flash.SetCorruptPrograms(true);
       break;
-    case FaultSpec::Kind::NoFlashId:
+    case InjectedFault::Kind::NoFlashId:
       flash.SetIdentification(none);
       break;
     default:
@@ -101,9 +101,9 @@ void ApplyToFlash(FaultSpec::Kind kind, SpiFlash& flash) {
 }
 
 // A fault of the requests: counted over all cameras, or over the one named.
-void ApplyToRequests(SimBench& bench, const FaultSpec& fault) {
+void ApplyToRequests(SimBench& bench, const InjectedFault& fault) {
   const bool hid = bench.face() == CameraFace::Hid;
-  const bool fail = fault.kind == FaultSpec::Kind::Fail;
+  const bool fail = fault.kind == InjectedFault::Kind::Fail;
   if (!fault.camera) {
     if (hid) {
       fail ? bench.hid().FailTransfer(fault.request) : bench.hid().UnplugAt(fault.request);
@@ -124,25 +124,25 @@ void ApplyToRequests(SimBench& bench, const FaultSpec& fault) {
 
 }  // namespace
 
-void ApplyFaults(SimBench& bench, const std::vector<FaultSpec>& faults) {
+void ApplyFaults(SimBench& bench, const std::vector<InjectedFault>& faults) {
   const std::vector<std::shared_ptr<Camera>>& cameras = bench.cameras();
-  for (const FaultSpec& fault : faults) {
+  for (const InjectedFault& fault : faults) {
     if (fault.camera && *fault.camera >= static_cast<int>(cameras.size())) continue;
     switch (fault.kind) {
-      case FaultSpec::Kind::Fail:
-      case FaultSpec::Kind::Unplug:
+      case InjectedFault::Kind::Fail:
+      case InjectedFault::Kind::Unplug:
         ApplyToRequests(bench, fault);
         break;
-      case FaultSpec::Kind::StuckBusy:
-      case FaultSpec::Kind::Worn:
-      case FaultSpec::Kind::NoFlashId:
+      case InjectedFault::Kind::StuckBusy:
+      case InjectedFault::Kind::Worn:
+      case InjectedFault::Kind::NoFlashId:
         for (size_t k = 0; k < cameras.size(); ++k) {
           if (!fault.camera || static_cast<size_t>(*fault.camera) == k) {
             ApplyToFlash(fault.kind, cameras[k]->flash());
           }
         }
         break;
-      case FaultSpec::Kind::MutexHeld:
+      case InjectedFault::Kind::MutexHeld:
         break;  // chosen when the bench is made
     }
   }

@@ -10,7 +10,7 @@
 //   mutex-held    the library mutex is held elsewhere: every wait for it times out
 //
 // N counts the requests of the camera's face from 1, as --sim-log lists them: HID feature
-// transfers, or the video stack's property requests. With several cameras, SPEC@K is a fault of
+// transfers, or the video stack's property requests. With several cameras, FAULT@K is a fault of
 // the K-th camera alone (from 0, in the order they are listed; fail and unplug then count that
 // camera's requests); without @K a fault is every camera's (fail and unplug count all of them).
 
@@ -24,7 +24,7 @@ namespace sim {
 
 class SimBench;
 
-struct FaultSpec {
+struct InjectedFault {
   enum class Kind { Fail, Unplug, StuckBusy, Worn, NoFlashId, MutexHeld };
   Kind kind;
   size_t request = 0;         // fail and unplug: the request it takes, from 1
@@ -32,18 +32,18 @@ struct FaultSpec {
 };
 
 // The fault a text names; nothing, with the reason, for anything else.
-std::optional<FaultSpec> ParseFaultSpec(std::string_view text, std::string& error);
+std::optional<InjectedFault> ParseInjectedFault(std::string_view text, std::string& error);
 
 // Whether the faults hold the library mutex (the bench must be made with
 // Options::mutexHeldElsewhere, as it picks its mutexes when it is made).
-bool HoldsMutex(const std::vector<FaultSpec>& faults);
+bool HoldsMutex(const std::vector<InjectedFault>& faults);
 
 // Puts the other faults into the bench's default cameras and the system their face is on. A
 // fault of a camera the bench does not have changes nothing.
-void ApplyFaults(SimBench& bench, const std::vector<FaultSpec>& faults);
+void ApplyFaults(SimBench& bench, const std::vector<InjectedFault>& faults);
 
 // The grammar, for help texts and error messages.
-inline constexpr const char* kFaultSpecForms =
+inline constexpr const char* kInjectedFaultForms =
     "fail:N, unplug:N, stuck-busy, worn, no-flash-id or mutex-held, each with @K for the K-th "
     "camera alone";
 

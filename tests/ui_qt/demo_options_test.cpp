@@ -13,7 +13,7 @@
 namespace {
 
 using ui::demo::DemoOptions;
-using Kind = sim::FaultSpec::Kind;
+using Kind = sim::InjectedFault::Kind;
 
 // argv as main gets it: modifiable strings, null after the last.
 class Arguments {
@@ -62,13 +62,14 @@ TEST(DemoOptions, ABadFaultIsNamedAndTheFirstProblemIsTheOneTold) {
   };
   const Case cases[] = {
       {{"--sim-fault", "bogus"},
-       "--sim-fault \"bogus\" is not a fault; the faults are " + std::string(sim::kFaultSpecForms)},
+       "--sim-fault \"bogus\" is not a fault; the faults are " +
+           std::string(sim::kInjectedFaultForms)},
       {{"--sim-fault=fail:0"},
        "--sim-fault \"fail:0\": fail needs the number of a request, 1 or more (fail:N)"},
       {{"--sim-fault=worn:3", "--sim-fault", "bogus"},
        "--sim-fault \"worn:3\": worn takes no number"},
       {{"--lang", "fr", "--sim-fault"},
-       "--sim-fault needs a fault: " + std::string(sim::kFaultSpecForms)},
+       "--sim-fault needs a fault: " + std::string(sim::kInjectedFaultForms)},
       {{"--sim-flash="}, "--sim-flash needs a file"},
   };
   for (const Case& c : cases) {

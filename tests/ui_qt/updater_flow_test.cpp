@@ -41,7 +41,7 @@
 #include "platform/linux/linux_named_mutex.h"
 #include "platform/services.h"
 #include "sim/factory_contents.h"
-#include "sim/fault_spec.h"
+#include "sim/injected_fault.h"
 #include "sim/sim_bench.h"
 #include "tests/support/isolated_mutexes.h"
 #include "tests/support/run_tool.h"
@@ -359,7 +359,7 @@ TEST_F(UpdaterOnQt, UpdatesTheCameraFromPleaseConnectToUpToDateAfterAReconnect) 
 TEST_F(UpdaterOnQt, AFailedUpdateShowsTheUpdateButtonInsideTheRingAndEnterClicksIt) {
   // Every page the camera programs comes out with a bit too few: the read-back fails.
   std::string problem;
-  const std::optional<sim::FaultSpec> worn = sim::ParseFaultSpec("worn", problem);
+  const std::optional<sim::InjectedFault> worn = sim::ParseInjectedFault("worn", problem);
   ASSERT_TRUE(worn) << problem;
   sim::ApplyFaults(bench_, {*worn});
   bool enterWithoutButton = false;

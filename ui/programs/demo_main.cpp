@@ -24,7 +24,7 @@
 
 #include "platform/services.h"
 #include "sim/factory_contents.h"
-#include "sim/fault_spec.h"
+#include "sim/injected_fault.h"
 #include "sim/sim_bench.h"
 #include "transfer/engine.h"
 #include "transfer/image_builder.h"
@@ -66,7 +66,7 @@ constexpr const char* kUsage =
     "  --help             this text\n";
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, kUsage, kProgramName, kWhatLiesBeside, sim::kFaultSpecForms);
+  std::fprintf(out, kUsage, kProgramName, kWhatLiesBeside, sim::kInjectedFaultForms);
 }
 
 // A fresh directory under the system's temporary one, removed with everything in it.

@@ -49,8 +49,9 @@ DemoOptions TakeDemoOptions(int& argc, char** argv) {
                fault != Taken::No) {
       std::string error;
       if (fault == Taken::ValueMissing) {
-        Complain(options, std::string("--sim-fault needs a fault: ") + sim::kFaultSpecForms);
-      } else if (const std::optional<sim::FaultSpec> parsed = sim::ParseFaultSpec(value, error)) {
+        Complain(options, std::string("--sim-fault needs a fault: ") + sim::kInjectedFaultForms);
+      } else if (const std::optional<sim::InjectedFault> parsed =
+                     sim::ParseInjectedFault(value, error)) {
         options.faults.push_back(*parsed);
       } else {
         Complain(options, "--sim-fault " + error);

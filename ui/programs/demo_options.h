@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/fault_spec.h"
+#include "sim/injected_fault.h"
 #include "ui/language.h"
 
 namespace ui::demo {
@@ -15,7 +15,7 @@ struct DemoOptions {
   bool help = false;
   std::optional<Language> language;
   // In the order given; the same forms as tavelin-fw --sim-fault.
-  std::vector<sim::FaultSpec> faults;
+  std::vector<sim::InjectedFault> faults;
   // The simulated camera's flash kept in this file from one run to the next, in the form
   // tavelin-fw --sim-flash keeps it; empty: the factory contents, forgotten at the end.
   std::string simFlashFile;

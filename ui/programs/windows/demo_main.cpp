@@ -18,7 +18,7 @@
 
 #include "platform/services.h"
 #include "sim/factory_contents.h"
-#include "sim/fault_spec.h"
+#include "sim/injected_fault.h"
 #include "sim/sim_bench.h"
 #include "transfer/engine.h"
 #include "transfer/image_builder.h"
@@ -61,7 +61,7 @@ constexpr const char* kUsage =
     "  --help             this text\n";
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, kUsage, kProgramName, kWhatLiesBeside, sim::kFaultSpecForms);
+  std::fprintf(out, kUsage, kProgramName, kWhatLiesBeside, sim::kInjectedFaultForms);
 }
 
 // A fresh directory under the user's temporary folder, removed with everything in it.
