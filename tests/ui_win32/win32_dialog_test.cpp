@@ -170,6 +170,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, Win32DialogKeys,
                            return std::string(info.param.name);
                          });
 
+// Enter with the default button hidden, as the product hides the engineering controls: the
+// dialog manager still names that button, and nothing happens.
+TEST(Win32Dialog, EnterDoesNothingWhileTheDefaultButtonIsHidden) {
+  RecordingHandler handler;
+  handler.start = [](ui::win32::Win32Dialog& window) {
+    window.Show(kDefaultButton, false);
+    PostMessageW(window.handle(), WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(window.handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  };
+  EXPECT_EQ(RunDialog(handler), IDCANCEL);
+  EXPECT_EQ(handler.seen, (std::vector<std::string>{"command 2"}));
+}
+
 // While a job runs the dialog takes Cancel and stays: the close box does not end it.
 TEST(Win32Dialog, CancelTheHandlerTakesKeepsTheDialogOpen) {
   RecordingHandler handler;

@@ -175,6 +175,15 @@ INT_PTR Win32Dialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (HIWORD(wParam) != BN_CLICKED) return FALSE;
       const int id = LOWORD(wParam);
       const HWND from = reinterpret_cast<HWND>(lParam);
+      // Enter reaches the default push button also while it is hidden or disabled (the product
+      // hides the engineering controls): a button the user can neither see nor use does
+      // nothing.
+      const HWND button = from != nullptr ? from : GetDlgItem(window_, id);
+      // The button's own style: the dialog itself may not be shown yet.
+      if (button != nullptr &&
+          ((GetWindowLongW(button, GWL_STYLE) & WS_VISIBLE) == 0 || !IsWindowEnabled(button))) {
+        return TRUE;
+      }
       // Enter on a push button of an embedded dialog comes to the dialog that runs the
       // keyboard: it is that dialog's button's click.
       if (from != nullptr && GetParent(from) != window_) {
