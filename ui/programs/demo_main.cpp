@@ -22,13 +22,11 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/services.h"
-#include "sim/factory_contents.h"
 #include "sim/injected_fault.h"
 #include "sim/sim_bench.h"
 #include "transfer/engine.h"
-#include "transfer/image_builder.h"
 #include "ui/build_switches.h"
+#include "ui/programs/demo_camera.h"
 #include "ui/programs/demo_options.h"
 #include "ui/programs/demo_setting_texts.h"
 #include "ui/programs/paced_hid_system.h"
@@ -138,17 +136,6 @@ class StopOnSignals {
   std::unique_ptr<QSocketNotifier> watch_;
 };
 
-// The image the sample build makes too: TAVELIN Q2, firmware 0x0105, product id 3.
-bool WriteDemoImage(const std::string& path, std::string& problem) {
-  transfer::ImageRecipe recipe;
-  recipe.identity = sim::FactoryIdentity();
-  recipe.identity.fwVersion = 0x0105;
-  recipe.identity.pid = sim::kSimProductIdQ2;
-  std::vector<uint8_t> file;
-  return transfer::BuildImage(recipe, file, problem) &&
-         transfer::WriteImageFile(path, file, problem);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,7 +159,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string imagePath = (std::filesystem::path(directory.path()) / kImageName).string();
-  if (!WriteDemoImage(imagePath, problem)) {
+  if (!ui::demo::WriteDemoImage(imagePath, problem)) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgramName, imagePath.c_str(),
                  problem.c_str());
     return 1;
@@ -182,26 +169,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The simulated camera as the process's services, in virtual time: each transfer moves its
-  // clock by 1 ms, which is what lets the flash's busy times end (the library polls the status
-  // without sleeping). The pacing in front of it is real time.
-  sim::SimBench::Options benchOptions;
-  benchOptions.latencyMs = 1;
-  // A held library mutex is chosen with the bench; the other faults go into it once made, so
-  // that the requests a fault counts are the camera's own from the demo's start.
-  benchOptions.mutexHeldElsewhere = sim::HoldsMutex(options.faults);
-  sim::SimBench bench(benchOptions);
-  sim::ApplyFaults(bench, options.faults);
-  std::error_code missing;
-  if (!options.simFlashFile.empty() && std::filesystem::exists(options.simFlashFile, missing) &&
-      !bench.camera()->flash().Load(options.simFlashFile, problem)) {
+  ui::demo::DemoCamera camera(options, kPausePerTransfer);
+  if (!camera.LoadFlash(problem)) {
     std::fprintf(stderr, "%s: --sim-flash: %s\n", kProgramName, problem.c_str());
     return 1;
   }
-  ui::demo::PacedHidSystem paced(bench.hid(), kPausePerTransfer);
-  platform::Services services = platform::CurrentServices();
-  services.hid = &paced;
-  platform::InstallServices(services);
+  sim::SimBench& bench = camera.bench();
+  ui::demo::PacedHidSystem& paced = camera.paced();
 
   std::unique_ptr<ui::demo::SimulatedCameraWindow> cameraWindow;
   ui::UpdaterHooks hooks;
@@ -228,8 +202,7 @@ int main(int argc, char** argv) {
   // The window does not close while a job runs; this only makes sure no worker outlives the
   // simulated camera it talks to.
   transfer::WaitForWorkerToEnd();
-  if (!options.simFlashFile.empty() &&
-      !bench.camera()->flash().Save(options.simFlashFile, problem)) {
+  if (!camera.SaveFlash(problem)) {
     std::fprintf(stderr, "%s: --sim-flash: %s\n", kProgramName, problem.c_str());
     return 1;
   }

@@ -16,13 +16,11 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/services.h"
-#include "sim/factory_contents.h"
 #include "sim/injected_fault.h"
 #include "sim/sim_bench.h"
 #include "transfer/engine.h"
-#include "transfer/image_builder.h"
 #include "ui/build_switches.h"
+#include "ui/programs/demo_camera.h"
 #include "ui/programs/demo_options.h"
 #include "ui/programs/demo_setting_texts.h"
 #include "ui/programs/paced_hid_system.h"
@@ -95,17 +93,6 @@ class WorkingDirectory {
   std::filesystem::path path_;
 };
 
-// The image the sample build makes too: TAVELIN Q2, firmware 0x0105, product id 3.
-bool WriteDemoImage(const std::string& path, std::string& problem) {
-  transfer::ImageRecipe recipe;
-  recipe.identity = sim::FactoryIdentity();
-  recipe.identity.fwVersion = 0x0105;
-  recipe.identity.pid = sim::kSimProductIdQ2;
-  std::vector<uint8_t> file;
-  return transfer::BuildImage(recipe, file, problem) &&
-         transfer::WriteImageFile(path, file, problem);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +122,7 @@ int main(int argc, char** argv) {
   const std::string directoryPath(utf8Path.begin(), utf8Path.end());
   const std::string imagePath = directoryPath + "\\" + kImageName;
   std::string problem;
-  if (!WriteDemoImage(imagePath, problem)) {
+  if (!ui::demo::WriteDemoImage(imagePath, problem)) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgramName, imagePath.c_str(),
                  problem.c_str());
     return 1;
@@ -145,23 +132,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The simulated camera as the process's services, in virtual time: each transfer moves its
-  // clock by 1 ms, which is what lets the flash's busy times end. The pacing is real time.
-  sim::SimBench::Options benchOptions;
-  benchOptions.latencyMs = 1;
-  benchOptions.mutexHeldElsewhere = sim::HoldsMutex(options.faults);
-  sim::SimBench bench(benchOptions);
-  sim::ApplyFaults(bench, options.faults);
-  std::error_code missing;
-  if (!options.simFlashFile.empty() && std::filesystem::exists(options.simFlashFile, missing) &&
-      !bench.camera()->flash().Load(options.simFlashFile, problem)) {
+  ui::demo::DemoCamera camera(options, kPausePerTransfer);
+  if (!camera.LoadFlash(problem)) {
     std::fprintf(stderr, "%s: --sim-flash: %s\n", kProgramName, problem.c_str());
     return 1;
   }
-  ui::demo::PacedHidSystem paced(bench.hid(), kPausePerTransfer);
-  platform::Services services = platform::CurrentServices();
-  services.hid = &paced;
-  platform::InstallServices(services);
+  sim::SimBench& bench = camera.bench();
+  ui::demo::PacedHidSystem& paced = camera.paced();
 
   std::unique_ptr<ui::demo::SimulatedCameraDialog> cameraWindow;
   ui::UpdaterHooks hooks;
@@ -186,8 +163,7 @@ int main(int argc, char** argv) {
   // The window does not close while a job runs; this only makes sure no worker outlives the
   // simulated camera it talks to.
   transfer::WaitForWorkerToEnd();
-  if (!options.simFlashFile.empty() &&
-      !bench.camera()->flash().Save(options.simFlashFile, problem)) {
+  if (!camera.SaveFlash(problem)) {
     std::fprintf(stderr, "%s: --sim-flash: %s\n", kProgramName, problem.c_str());
     return 1;
   }
