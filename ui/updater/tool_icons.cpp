@@ -109,7 +109,10 @@ window::Picture ApplicationIcon(int size) {
 
 std::vector<window::Picture> ApplicationIconSizes() {
   std::vector<window::Picture> sizes;
-  for (const int size : {256, 128, 64, 48, 32, 16}) sizes.push_back(ApplicationIcon(size));
+  for (const int size : {256, 128, 64, 48, 32, 16}) {
+    sizes.push_back(ApplicationIcon(size));
+    sizes.back().resource = kApplicationIconResource;
+  }
   return sizes;
 }
 
@@ -121,7 +124,9 @@ window::Picture ConfirmationPicture() {
        [](float x, float y) { return std::abs(x - 0.5f) <= 0.06f && y >= 0.20f && y <= 0.60f; }},
       {kWhite, [](float x, float y) { return Distance(x, y, 0.5f, 0.74f) <= 0.07f; }},
   };
-  return Render(256, layers);
+  window::Picture picture = Render(256, layers);
+  picture.resource = kConfirmationPictureResource;
+  return picture;
 }
 
 }  // namespace ui

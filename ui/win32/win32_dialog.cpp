@@ -380,7 +380,7 @@ void Win32Dialog::SetProgressPosition(int controlId, int position) {
 void Win32Dialog::SetPicture(int controlId, const window::Picture& picture, int size) {
   Control* control = Find(controlId);
   if (control == nullptr || control->source.kind != ControlKind::Icon) return;
-  const HICON icon = MakeIcon(picture, size);
+  const HICON icon = LoadPicture(picture, size);
   if (icon == nullptr) return;
   SendMessageW(control->window, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
   if (control->picture != nullptr) DestroyIcon(control->picture);
@@ -406,8 +406,8 @@ void Win32Dialog::SetWindowIcon(const std::vector<window::Picture>& sizes) {
   };
   const int big = GetSystemMetrics(SM_CXICON);
   const int small = GetSystemMetrics(SM_CXSMICON);
-  const HICON bigIcon = MakeIcon(*closest(big), big);
-  const HICON smallIcon = MakeIcon(*closest(small), small);
+  const HICON bigIcon = LoadPicture(*closest(big), big);
+  const HICON smallIcon = LoadPicture(*closest(small), small);
   if (bigIcon != nullptr) {
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
     windowIcons_.push_back(bigIcon);

@@ -81,4 +81,13 @@ HICON MakeIcon(const window::Picture& picture, int size) {
   return icon;
 }
 
+HICON LoadPicture(const window::Picture& picture, int size) {
+  if (picture.resource != 0 && size > 0) {
+    const HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(picture.resource),
+                                   IMAGE_ICON, size, size, LR_DEFAULTCOLOR);
+    if (icon != nullptr) return static_cast<HICON>(icon);
+  }
+  return MakeIcon(picture, size);
+}
+
 }  // namespace ui::win32

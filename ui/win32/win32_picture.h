@@ -12,4 +12,9 @@ namespace ui::win32 {
 // made. The caller destroys it with DestroyIcon.
 HICON MakeIcon(const window::Picture& picture, int size);
 
+// The picture's icon resource of the program at size × size pixels, Windows choosing among the
+// resource's images; MakeIcon when the picture names no resource or the program has not got it.
+// The caller destroys it with DestroyIcon.
+HICON LoadPicture(const window::Picture& picture, int size);
+
 }  // namespace ui::win32
