@@ -1,14 +1,17 @@
 ; The Windows installer of the engineers' programs: the command-line tool tavelin-fw.exe and
 ; the engineering program tavelin-fwupdate-engineering.exe (with a Start menu entry), and an
 ; uninstaller registered under Programs and Features. scripts/package-windows runs makensis
-; with the version, the folder of the stripped programs and the output file:
-;   makensis -DVERSION=0.1.0 -DPROGRAMS=DIR -DOUTFILE=FILE tavelin-fw-tools.nsi
+; with the version, the folder of the stripped programs, the programs' icon file (the build
+; draws it) and the output file:
+;   makensis -DVERSION=0.1.0 -DPROGRAMS=DIR -DICON=FILE -DOUTFILE=FILE tavelin-fw-tools.nsi
 ; Silent use: setup.exe /S [/D=FOLDER], and uninstall.exe /S.
 
 Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !include "MUI2.nsh"
 
 !define PRODUCT "TAVELIN firmware-update tool"
