@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "tests/updater/updater_fixture.h"
@@ -28,6 +29,30 @@ constexpr const char* kEnglishCompletion =
 bool FlashHoldsImage(sim::SimBench& bench, const std::vector<uint8_t>& file) {
   const std::vector<uint8_t>& memory = bench.camera()->flash().memory();
   return std::equal(file.begin() + 4, file.end(), memory.begin());
+}
+
+// The template puts both texts right of the ring's centre (87, 87 on its surface), the text
+// under the ring past the window's right edge: they are centred on the ring instead, the
+// percent text inside the band (radius 79, less a dot's 4) and the text inside the window.
+TEST_F(UpdateFlowTest, TheProgressTextsAreCentredOnTheRingAndInsideTheWindow) {
+  WriteImage("fw.bin", {0x0105, 3});
+  OpenDialog();
+  ClickUpdateAndConfirm();
+  const ui::window::PixelRect ring = window().Rect(ui::kRingSurface);
+  const ui::window::PixelRect percent = window().Rect(ui::kPercentText);
+  const ui::window::PixelRect text = window().Rect(ui::kRingText);
+  const int centreX = ring.x + 87;
+  const int centreY = ring.y + 87;
+  EXPECT_NEAR(percent.x + percent.width / 2.0, centreX, 0.5);
+  for (const int y : {percent.y, percent.y + percent.height}) {
+    for (const int x : {percent.x, percent.x + percent.width}) {
+      EXPECT_LT(std::hypot(x - centreX, y - centreY), 75) << x << ", " << y;
+    }
+  }
+  EXPECT_NEAR(text.x + text.width / 2.0, centreX, 0.5);
+  EXPECT_GT(text.x, 0);
+  EXPECT_LT(text.x + text.width, window().Size().width);
+  FinishJob();
 }
 
 TEST_F(UpdateFlowTest, AConfirmedUpdateWritesTheImageAndShowsTheCompletionText) {

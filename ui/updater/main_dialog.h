@@ -129,6 +129,8 @@ class CTarn_Download_OnlyDlg final : public window::DialogHandler {
   void ArrangeEngineeringWindow();
   // The product's window sizes (design pixels); the engineering window keeps its own size.
   void ResizeWindow(int designWidth, int designHeight);
+  // The percent text and the text under the ring centred on the ring.
+  void CentreTextsOnRing();
   void CreateRingResources();
   void RedrawRing();
   window::PixelRect Scaled(int x, int y, int width, int height) const;

@@ -61,6 +61,7 @@ void CTarn_Download_OnlyDlg::StartUpdate() {
   PullTexts();
 
   ResizeWindow(400, 320);
+  CentreTextsOnRing();
   window.Show(kStatusText, false);
   window.Show(kUpdateButton, false);
   window.Show(kRingSurface, true);
@@ -137,6 +138,24 @@ bool CTarn_Download_OnlyDlg::LatestPassOffersUpdate() const {
 void CTarn_Download_OnlyDlg::RefuseUpdate(const char* reason) {
   Notify(kToolCaption, reason);
   ShowUpdateStopped(reason);
+}
+
+void CTarn_Download_OnlyDlg::CentreTextsOnRing() {
+  // The template puts the percent text and the text under the ring right of the ring's centre:
+  // the percent text's background then covers part of the band, and the long completion text
+  // runs past the window's right edge. Both are centred on the ring, in the middle of the
+  // window: the percent text keeps its size, the text under the ring its left margin and as
+  // much on the right.
+  const window::PixelRect ring = window_->Rect(kRingSurface);
+  const int centre = ring.x + window::Scaled(static_cast<int>(kRingCentre), scale_);
+  window::PixelRect percent = window_->Rect(kPercentText);
+  percent.x = centre - percent.width / 2;
+  window_->Move(kPercentText, percent);
+  window::PixelRect text = window_->Rect(kRingText);
+  if (text.x < centre) {
+    text.width = 2 * (centre - text.x);
+    window_->Move(kRingText, text);
+  }
 }
 
 void CTarn_Download_OnlyDlg::ShowUpdateStopped(const std::string& reason) {
