@@ -5,42 +5,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <string>
-
+#include "tests/ui_win32/product_process.h"
 #include "ui/single_instance.h"
 
 namespace {
 
-class ProductProcess {
- public:
-  ProductProcess() {
-    std::string commandLine = "\"" PRODUCT_PROGRAM "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    started_ = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, &startup, &process_) != 0;
-  }
-  ~ProductProcess() {
-    if (!started_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 1);
-      WaitForSingleObject(process_.hProcess, 10000);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  bool started() const { return started_; }
-  // Whether it ended within timeoutMs, with its exit code.
-  bool Ended(DWORD timeoutMs, DWORD& exitCode) const {
-    if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
-    GetExitCodeProcess(process_.hProcess, &exitCode);
-    return true;
-  }
-
- private:
-  PROCESS_INFORMATION process_{};
-  bool started_ = false;
-};
+using ui_win32_testing::ProductProcess;
 
 TEST(SingleCopy, MutexNameIsThePlainOneInTheSessionsNamespace) {
   EXPECT_EQ(ui::SingleInstanceMutexName(ui::ReadSessionEnvironment()),
