@@ -287,4 +287,46 @@ TEST(Win32Dialog, EmbeddedChildSitsAtItsRectangleAndIsInitialisedBeforeShowing) 
   EXPECT_FALSE(panelHandler.shownAtInit);
 }
 
+// The dialog manager's tab order and first focus follow the template among the controls that
+// take input, and where a button is placed over a text the button is on top.
+TEST(Win32Dialog, TabOrderAndFirstFocusFollowTheTemplate) {
+  DialogTemplate dialog;
+  dialog.width = 200;
+  dialog.height = 100;
+  dialog.caption = "Tabs";
+  dialog.font = {"Segoe UI", 90, false};
+  const uint32_t input = ui::window::kVisible | ui::window::kTabStop;
+  dialog.controls = {
+      {3001, ControlKind::Static, "Status", ui::window::kVisible, {5, 5, 190, 30}},
+      {3002, ControlKind::PushButton, "First", input, {60, 20, 50, 14}},  // over the text
+      {3003, ControlKind::Edit, "", input | ui::window::kBorder, {5, 40, 60, 12}},
+      {3004, ControlKind::Static, "Label", ui::window::kVisible, {70, 40, 40, 10}},
+      {3005, ControlKind::CheckBox, "Third", input, {5, 60, 60, 10}},
+      {3006, ControlKind::PushButton, "Fourth", input, {5, 80, 50, 14}},
+  };
+  RecordingHandler handler;
+  std::vector<int> tabOrder;
+  int focused = 0, atButton = 0;
+  handler.start = [](ui::win32::Win32Dialog& window) { window.Post(kTransferEvent, 0, 0); };
+  handler.afterEach = [&](DialogWindow& window) {
+    auto& dialog = dynamic_cast<ui::win32::Win32Dialog&>(window);
+    focused = GetDlgCtrlID(GetFocus());
+    HWND control = dialog.ControlHandle(3002);
+    for (int i = 0; i < 4; ++i) {
+      tabOrder.push_back(GetDlgCtrlID(control));
+      control = GetNextDlgTabItem(dialog.handle(), control, FALSE);
+    }
+    tabOrder.push_back(GetDlgCtrlID(control));
+    const ui::window::PixelRect button = window.Rect(3002);
+    POINT middle{button.x + button.width / 2, button.y + button.height / 2};
+    atButton = GetDlgCtrlID(ChildWindowFromPointEx(dialog.handle(), middle, CWP_SKIPINVISIBLE));
+    window.EndDialog(1);
+  };
+  ui::win32::Win32WindowSystem windows;
+  EXPECT_EQ(windows.RunModal(dialog, handler), 1);
+  EXPECT_EQ(focused, 3002);
+  EXPECT_EQ(tabOrder, (std::vector<int>{3002, 3003, 3005, 3006, 3002}));
+  EXPECT_EQ(atButton, 3002);
+}
+
 }  // namespace

@@ -183,6 +183,19 @@ TEST_F(HeadlessDialogTest, ARingSurfaceLiesBeneathAButtonPlacedOverIt) {
   EXPECT_EQ(dialog.ControlAt(ring.x + 30, ring.y + 25), 0);
 }
 
+// As Windows stacks them for its tab order: a control that takes input lies over a text or a
+// progress bar whatever their template order, and of two such controls the earlier on top.
+TEST_F(HeadlessDialogTest, ControlsThatTakeInputLieOverTextsAndTheEarlierOverTheLater) {
+  HeadlessDialog& dialog = Open();
+  dialog.Show(kProgress, true);
+  dialog.Show(kHiddenButton, true);
+  const window::PixelRect browse = dialog.Rect(kBrowse);
+  dialog.Move(kProgress, browse);  // the progress bar comes after Browse in the template
+  EXPECT_EQ(dialog.ControlAt(browse.x + 2, browse.y + 2), kBrowse);
+  dialog.Move(kHiddenButton, browse);  // Update comes before Browse
+  EXPECT_EQ(dialog.ControlAt(browse.x + 2, browse.y + 2), kHiddenButton);
+}
+
 TEST_F(HeadlessDialogTest, LinkClicksReportTheAnchorsAddress) {
   HeadlessDialog& dialog = Open();
   dialog.SetText(kLink, "see <a href=\"https://example.com/\">here</a>");

@@ -140,7 +140,8 @@ void Win32Dialog::Initialise(HWND window) {
     }
     controls_[source.id] = std::move(control);
   }
-  // The ring surface lies beneath every other control, the rest in template order.
+  // Stacked as every layer stacks them (control_stacking.h): Windows takes the tab order from
+  // the top down, so the controls that take input come first in template order.
   HWND above = HWND_TOP;
   std::vector<int> order = window::StackingOrder(template_);
   std::reverse(order.begin(), order.end());
