@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/updater/updater_fixture.h"
 #include "transfer/engine.h"
 #include "ui/updater/confirm_dialog_template.h"
@@ -67,6 +69,22 @@ TEST_F(ConfirmDialogTest, ShowsItsTextsInTheUsersLanguage) {
     EXPECT_EQ(seen.pictureWidth, 256);
   }
   EXPECT_FALSE(transfer::JobRunning());
+}
+
+// 96 pixels at 96 dots per inch, scaled with the screen like the rest of the dialog.
+TEST_F(ConfirmDialogTest, ThePictureIsScaledWithTheScreensResolution) {
+  WriteImage("fw.bin");
+  for (const auto& [dpi, size] : {std::pair{96, 96}, {120, 120}, {144, 144}, {192, 192}}) {
+    windows().SetLogicalDpi(dpi);
+    OpenDialog();
+    int seen = 0;
+    windows().ScriptDialog(ui::kConfirmDialogTemplateId, [&seen](HeadlessDialog& box) {
+      seen = box.PictureSize(ui::kConfirmPicture);
+      box.Click(ui::kConfirmCancelButton);
+    });
+    ASSERT_TRUE(window().Click(ui::kUpdateButton));
+    EXPECT_EQ(seen, size) << dpi << " dots per inch";
+  }
 }
 
 TEST_F(ConfirmDialogTest, TheTemplateIsACaptionlessPopup) {

@@ -35,24 +35,30 @@ bool FlashHoldsImage(sim::SimBench& bench, const std::vector<uint8_t>& file) {
 // under the ring past the window's right edge: they are centred on the ring instead, the
 // percent text inside the band (radius 79, less a dot's 4) and the text inside the window.
 TEST_F(UpdateFlowTest, TheProgressTextsAreCentredOnTheRingAndInsideTheWindow) {
-  WriteImage("fw.bin", {0x0105, 3});
-  OpenDialog();
-  ClickUpdateAndConfirm();
-  const ui::window::PixelRect ring = window().Rect(ui::kRingSurface);
-  const ui::window::PixelRect percent = window().Rect(ui::kPercentText);
-  const ui::window::PixelRect text = window().Rect(ui::kRingText);
-  const int centreX = ring.x + 87;
-  const int centreY = ring.y + 87;
-  EXPECT_NEAR(percent.x + percent.width / 2.0, centreX, 0.5);
-  for (const int y : {percent.y, percent.y + percent.height}) {
-    for (const int x : {percent.x, percent.x + percent.width}) {
-      EXPECT_LT(std::hypot(x - centreX, y - centreY), 75) << x << ", " << y;
+  uint16_t version = 0x0105;
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dots per inch");
+    const double scale = dpi / 96.0;
+    windows().SetLogicalDpi(dpi);
+    WriteImage("fw.bin", {version++, 3});  // newer than what the last round wrote
+    OpenDialog();
+    ClickUpdateAndConfirm();
+    const ui::window::PixelRect ring = window().Rect(ui::kRingSurface);
+    const ui::window::PixelRect percent = window().Rect(ui::kPercentText);
+    const ui::window::PixelRect text = window().Rect(ui::kRingText);
+    const double centreX = ring.x + 87 * scale;
+    const double centreY = ring.y + 87 * scale;
+    EXPECT_NEAR(percent.x + percent.width / 2.0, centreX, 1);
+    for (const int y : {percent.y, percent.y + percent.height}) {
+      for (const int x : {percent.x, percent.x + percent.width}) {
+        EXPECT_LT(std::hypot(x - centreX, y - centreY), 75 * scale) << x << ", " << y;
+      }
     }
+    EXPECT_NEAR(text.x + text.width / 2.0, centreX, 1);
+    EXPECT_GT(text.x, 0);
+    EXPECT_LT(text.x + text.width, window().Size().width);
+    FinishJob();
   }
-  EXPECT_NEAR(text.x + text.width / 2.0, centreX, 0.5);
-  EXPECT_GT(text.x, 0);
-  EXPECT_LT(text.x + text.width, window().Size().width);
-  FinishJob();
 }
 
 TEST_F(UpdateFlowTest, AConfirmedUpdateWritesTheImageAndShowsTheCompletionText) {

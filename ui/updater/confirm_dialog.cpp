@@ -6,6 +6,7 @@
 #include "ui/updater/interface_data.h"
 #include "ui/updater/main_dialog.h"
 #include "ui/updater/tool_icons.h"
+#include "ui/window/scale.h"
 
 namespace ui {
 namespace {
@@ -34,7 +35,9 @@ void Update::Close(int result) {
 void Update::OnInitDialog(window::DialogWindow& window) {
   window_ = &window;
   static const window::Picture picture = ConfirmationPicture();
-  window.SetPicture(kConfirmPicture, picture, kConfirmationPictureShownSize);
+  // 96 pixels at 96 dots per inch, as large on a finer screen (the program is DPI aware).
+  window.SetPicture(kConfirmPicture, picture,
+                    window::Scaled(kConfirmationPictureShownSize, window.ScaleFactor()));
   const Language language = Interface().language;
   window.SetText(kConfirmHeadingText, kTextTableB[language][kConfirmHeading]);
   window.SetFont(kConfirmHeadingText, kHeadingFont);

@@ -158,6 +158,10 @@ void Win32RingSurface::BeginDraw() {
   GetClientRect(window_, &client);
   bound_ = SUCCEEDED(target_->BindDC(context_, &client));
   if (!bound_) return;
+  // The ring is drawn in device-independent units: one is a pixel at 96 dots per inch, and the
+  // window's own resolution decides (a DC target's default is not the monitor's).
+  const auto dpi = static_cast<float>(GetDpiForWindow(window_));
+  if (dpi > 0) target_->SetDpi(dpi, dpi);
   target_->BeginDraw();
   // Each binding starts the target on a fresh bitmap, and all of it reaches the window at
   // EndDraw: it first gets what the window shows, the dialog's background or what was drawn
