@@ -17,8 +17,8 @@ window::Picture ApplicationIcon(int size);
 // The application icon at 256, 128, 64, 48, 32 and 16 pixels, each naming its resource.
 std::vector<window::Picture> ApplicationIconSizes();
 
-// The confirmation's picture: keep connected, a warning sign. 256 × 256, shown at 96 × 96;
-// it names its resource.
+// The confirmation's picture: keep connected, a warning sign. 256 × 256, shown at 96 × 96 at 96
+// dots per inch (scaled with the screen); it names its resource.
 window::Picture ConfirmationPicture();
 inline constexpr int kConfirmationPictureShownSize = 96;
 

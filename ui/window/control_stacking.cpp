@@ -31,11 +31,11 @@ std::vector<int> StackingOrder(const DialogTemplate& dialog) {
     }
   }
   // Bottom first: the last of the controls that take input goes in first.
-  const size_t inputs = order.size();
+  const size_t firstInput = order.size();
   for (const ControlTemplate& control : dialog.controls) {
     if (TakesInput(control.kind)) order.push_back(control.id);
   }
-  std::reverse(order.begin() + static_cast<std::ptrdiff_t>(inputs), order.end());
+  std::reverse(order.begin() + static_cast<std::ptrdiff_t>(firstInput), order.end());
   return order;
 }
 
