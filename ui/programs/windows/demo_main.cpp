@@ -8,7 +8,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,13 +15,11 @@
 #include <system_error>
 #include <vector>
 
-#include "sim/injected_fault.h"
 #include "sim/sim_bench.h"
 #include "transfer/engine.h"
-#include "ui/build_switches.h"
 #include "ui/programs/demo_camera.h"
 #include "ui/programs/demo_options.h"
-#include "ui/programs/demo_setting_texts.h"
+#include "ui/programs/demo_program.h"
 #include "ui/programs/paced_hid_system.h"
 #include "ui/programs/windows/simulated_camera_dialog.h"
 #include "ui/updater/updater_app.h"
@@ -31,35 +28,11 @@
 
 namespace {
 
-// An update of the 192 KB image takes some tens of thousands of feature transfers: with this
-// pause (and the sleep's own overshoot) it lasts a few seconds.
-constexpr std::chrono::microseconds kPausePerTransfer{40};
-constexpr const char* kImageName = "tavelin-q2-0105.bin";
-constexpr const char* kProgramName =
-    ui::kEngineeringBuild ? "tavelin-fwupdate-engineering-demo" : "tavelin-fwupdate-demo";
-constexpr const char* kWhatLiesBeside =
-    ui::ENABLE_SETTING_DOWNLOAD
-        ? "image tavelin-q2-0105.bin (firmware 0x0105) and the setting texts backend_init.txt\n"
-          "and SensorSetting.txt beside it"
-        : "image tavelin-q2-0105.bin (firmware 0x0105) beside it";
-constexpr int kExitUsage = 64;
-
-constexpr const char* kUsage =
-    "usage: %s [--lang CODE] [--sim-fault FAULT]... [--sim-flash FILE]\n"
-    "The firmware-update tool on a built-in simulated TAVELIN Q2 (firmware 0x0102), with the\n"
-    "%s. The \"Simulated camera\" window\n"
-    "unplugs and plugs the camera and puts other firmware into it.\n"
-    "  --lang CODE        the texts' language: en, fr, de, ja, it or nl (default: the user's)\n"
-    "  --sim-fault FAULT  repeatable: make the camera misbehave, as tavelin-fw --sim-fault does:\n"
-    "                     %s\n"
-    "                     (N counts the camera's requests from 1, from the demo's start)\n"
-    "  --sim-flash FILE   keep the camera's flash in FILE (raw bytes, as tavelin-fw --simulate\n"
-    "                     --sim-flash keeps it): a missing FILE starts from the factory\n"
-    "                     contents, and the flash at the end is written back\n"
-    "  --help             this text\n";
+using ui::demo::kExitUsage;
+using ui::demo::kProgramName;
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, kUsage, kProgramName, kWhatLiesBeside, sim::kInjectedFaultForms);
+  ui::demo::PrintDemoUsage(out, "", "the user's");
 }
 
 // A fresh directory under the user's temporary folder, removed with everything in it.
@@ -120,19 +93,12 @@ int main(int argc, char** argv) {
   // The window layer and the image files take UTF-8 paths.
   const std::u8string utf8Path = directory.path().u8string();
   const std::string directoryPath(utf8Path.begin(), utf8Path.end());
-  const std::string imagePath = directoryPath + "\\" + kImageName;
-  std::string problem;
-  if (!ui::demo::WriteDemoImage(imagePath, problem)) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgramName, imagePath.c_str(),
-                 problem.c_str());
-    return 1;
-  }
-  if (ui::ENABLE_SETTING_DOWNLOAD && !ui::demo::WriteDemoSettingTexts(directoryPath, problem)) {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, problem.c_str());
+  if (!ui::demo::WriteDemoFiles(directoryPath, directoryPath + "\\" + ui::demo::kImageName)) {
     return 1;
   }
 
-  ui::demo::DemoCamera camera(options, kPausePerTransfer);
+  std::string problem;
+  ui::demo::DemoCamera camera(options, ui::demo::kPausePerTransfer);
   if (!camera.LoadFlash(problem)) {
     std::fprintf(stderr, "%s: --sim-flash: %s\n", kProgramName, problem.c_str());
     return 1;
